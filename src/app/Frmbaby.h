@@ -1,0 +1,206 @@
+#pragma once
+
+// The main window: the skinned frame, the six-page tab control, the tray icon
+// and the show sequence that puts the pages into their starting state. The
+// controls of each page are members of this window; each page builds its
+// controls and defines its handlers in its own source file:
+//   growth/growth_query_page.cpp   page "查询成长"
+//   growth/report_page.cpp         page "资料收集"
+//   app/info_pages.cpp             pages "查询必知", "关注灾区", "更多帮助"
+//   questionbank/search_page.cpp   page "科举助手"
+//   questionbank/store_startup.cpp FormCreate, the question bank's preparation
+
+#include "growth/growth_arithmetic.h"
+#include "platform/skin/skin.h"
+
+#include <QChar>
+#include <QLabel>
+#include <QListView>
+#include <memory>
+
+namespace platform {
+class TrayIcon;
+class WebView;
+class UrlLabel;
+class ImageButton;
+namespace db {
+class Connection;
+class Query;
+}
+} // namespace platform
+
+class TFormAdd;
+class TFormBoli;
+class SearchResultModel;
+
+class TFormBaby : public platform::SkinWindow {
+    Q_OBJECT
+public:
+    explicit TFormBaby(QWidget *parent = nullptr);
+    ~TFormBaby() override;
+
+    // The dialogs the search page opens; set by the entry point after they
+    // are created (they are created after the main window).
+    void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+
+    // Shows the window once, at start-up: runs the show sequence, centres the
+    // window on the desktop and displays it.
+    void ShowFirst();
+
+    // The frame `suiForm1` is w × h; the window is one pixel wider on each
+    // side and one pixel taller at the bottom. Keeps the top-left corner and
+    // cuts the window to the desktop's work area.
+    void SetFrameSize(int width, int height);
+    QSize FrameSize() const;
+
+    // ---- container (start-up and main window) ----
+    platform::SkinPageControl *suiPageControl1 = nullptr;
+    QWidget *suiTabSheet1 = nullptr; // 查询成长
+    QWidget *suiTabSheet2 = nullptr; // 资料收集
+    QWidget *suiTabSheet3 = nullptr; // 查询必知
+    QWidget *suiTabSheet4 = nullptr; // 科举助手
+    QWidget *suiTabSheet6 = nullptr; // 关注灾区 (fifth tab)
+    QWidget *suiTabSheet5 = nullptr; // 更多帮助 (sixth tab)
+    platform::TrayIcon *TrayIcon1 = nullptr;
+
+    // The grade thresholds, assigned by the show sequence, read by ClassifyGrowth.
+    growth::GradeThresholds Thresholds;
+
+    // ---- question bank store ----
+    std::unique_ptr<platform::db::Connection> ADOConnection1;
+    std::unique_ptr<platform::db::Query> ADOTemp;
+
+    // ---- page "查询成长" ----
+    QLabel *Label5 = nullptr;
+    platform::SkinComboBox *suiComboBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    platform::SkinEdit *EdtZZ = nullptr;
+    QLabel *Label2 = nullptr;
+    platform::SkinEdit *EdtGongji = nullptr;
+    QLabel *Label3 = nullptr;
+    platform::SkinEdit *EdtLiliang = nullptr;
+    QLabel *Label6 = nullptr;
+    platform::SkinEdit *EdtRank = nullptr;
+    platform::SkinButton *BtnFind = nullptr;
+    platform::SkinButton *suiButton3 = nullptr;
+    platform::SkinButton *suiButton1 = nullptr;
+    platform::SkinMemo *suiMemo1 = nullptr;
+    platform::ImageButton *suiImageButton1 = nullptr;
+
+    // ---- page "资料收集" ----
+    QLabel *Label4 = nullptr;
+    platform::SkinComboBox *suiComboBox2 = nullptr;
+    QLabel *Label7 = nullptr;
+    platform::SkinEdit *EdtLX = nullptr;
+    QLabel *Label8 = nullptr;
+    platform::SkinEdit *EdtZizhi = nullptr;
+    QLabel *Label9 = nullptr;
+    platform::SkinEdit *EdtGJ = nullptr;
+    QLabel *Label10 = nullptr;
+    platform::SkinEdit *EdtLL = nullptr;
+    QLabel *Label12 = nullptr;
+    platform::SkinEdit *EdtDJ = nullptr;
+    QLabel *Label13 = nullptr;
+    platform::SkinComboBox *suiComboBox3 = nullptr;
+    platform::SkinButton *BtnStar = nullptr;
+    platform::SkinMemo *Memo = nullptr;
+
+    // ---- page "查询必知" ----
+    QLabel *Label14 = nullptr;
+    platform::SkinMemo *suiMemo2 = nullptr;
+    QLabel *Label15 = nullptr;
+    platform::SkinMemo *suiMemo3 = nullptr;
+    QLabel *Label16 = nullptr;
+    platform::SkinMemo *suiMemo4 = nullptr;
+
+    // ---- page "科举助手" ----
+    QLabel *Label17 = nullptr;
+    platform::SkinEdit *EdtFound = nullptr;
+    platform::SkinButton *BtnAdd = nullptr;
+    platform::SkinButton *suiButton2 = nullptr;
+    QLabel *LabQ = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *Label19 = nullptr;
+    QListView *MemoQuestion = nullptr;
+    QListView *MemoAnswer = nullptr;
+    SearchResultModel *QuestionLines = nullptr;
+    SearchResultModel *AnswerLines = nullptr;
+    QLabel *LabNum = nullptr;
+    QLabel *Label20 = nullptr;
+    QLabel *Label21 = nullptr;
+    QLabel *Label22 = nullptr;
+    QLabel *Label23 = nullptr;
+    QLabel *Label24 = nullptr;
+
+    // ---- page "关注灾区" ----
+    platform::WebView *CppWebBrowser1 = nullptr;
+    QLabel *Label41 = nullptr;
+    QLabel *Label42 = nullptr;
+    QLabel *Label43 = nullptr;
+    QLabel *Label44 = nullptr;
+    QLabel *Label45 = nullptr;
+
+    // ---- page "更多帮助" ----
+    QLabel *Label11 = nullptr;
+    platform::UrlLabel *suiURLLabel1 = nullptr;
+    QLabel *Label25 = nullptr;
+    QLabel *Label26 = nullptr;
+    QLabel *Label27 = nullptr;
+    QList<QLabel *> AdvertisingLabels; // Label28 .. Label40
+    platform::UrlLabel *suiURLLabel2 = nullptr;
+    platform::UrlLabel *suiURLLabel3 = nullptr;
+    platform::UrlLabel *suiURLLabel4 = nullptr;
+
+    // ---- handlers: container ----
+    void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void suiTabSheet1Show(QObject *Sender);
+    void suiTabSheet2Show(QObject *Sender);
+    void suiTabSheet3Show(QObject *Sender);
+    void suiTabSheet4Show(QObject *Sender);
+    void suiTabSheet5Show(QObject *Sender);
+    void suiTabSheet6Show(QObject *Sender);
+    void suiButton1Click(QObject *Sender);
+
+    // ---- handlers: page "查询成长" ----
+    void BtnFindClick(QObject *Sender);
+    void suiButton3Click(QObject *Sender);
+    void EdtZZKeyPress(QObject *Sender, QChar &Key);
+    void EdtGongjiKeyPress(QObject *Sender, QChar &Key);
+    void EdtLiliangKeyPress(QObject *Sender, QChar &Key);
+    void EdtRankKeyPress(QObject *Sender, QChar &Key);
+
+    // ---- handlers: page "资料收集" ----
+    void BtnStarClick(QObject *Sender);
+
+    // ---- handlers: page "科举助手" ----
+    void EdtFoundChange(QObject *Sender);
+    void MemoQuestionClick(QObject *Sender);
+    void BtnAddClick(QObject *Sender);
+    void suiButton2Click(QObject *Sender);
+
+protected:
+    // Closing the main window ends the program.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Each page's builder, in the page's own source file.
+    void BuildGrowthQueryPage();
+    void BuildReportPage();
+    void BuildNotesPage();
+    void BuildSearchPage();
+    void BuildReliefPage();
+    void BuildHelpPage();
+
+    // Show-sequence steps that belong to pages.
+    void ResetGrowthQueryPage();      // step 1
+    void ResetSearchPage();           // step 2
+    void ShowQuestionCount();         // step 5
+    void OpenReliefPage();            // step 7
+    void ResetReportPage();           // after suiTabSheet2Show's size
+
+    void RunPageShowHandler(int index);
+
+    TFormAdd *FormAdd = nullptr;
+    TFormBoli *FormBoli = nullptr;
+};

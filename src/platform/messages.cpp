@@ -1,0 +1,103 @@
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace platform {
+namespace {
+
+// The presenter a test has installed, or null for real boxes. Owned by the
+// MessageRecorder that installed it; only tests ever set it.
+MessagePresenter *g_presenter = nullptr;
+
+void CentreOnScreen(QMessageBox &box)
+{
+    box.adjustSize();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = box.frameGeometry();
+    frame.moveCenter(area.center());
+    box.move(frame.topLeft());
+}
+
+void ExecBox(QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    CentreOnScreen(box);
+    box.exec();
+}
+
+} // namespace
+
+QString ErrorBoxText(const QString &errorMessage)
+{
+    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.'))
+        return errorMessage + QLatin1Char('.');
+    return errorMessage;
+}
+
+void ShowMessage(const QString &text)
+{
+    if (g_presenter != nullptr) {
+        g_presenter->message(text);
+        return;
+    }
+    ExecBox(QMessageBox::NoIcon, text);
+}
+
+void ShowErrorBox(const QString &errorMessage)
+{
+    const QString shown = ErrorBoxText(errorMessage);
+    if (g_presenter != nullptr) {
+        g_presenter->errorBox(shown);
+        return;
+    }
+    ExecBox(QMessageBox::Critical, shown);
+}
+
+MessageRecorder::MessageRecorder() : previous_(g_presenter)
+{
+    g_presenter = this;
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    g_presenter = previous_;
+}
+
+void MessageRecorder::message(const QString &text)
+{
+    shown_.append(text);
+    if (onMessage)
+        onMessage(text);
+}
+
+void MessageRecorder::errorBox(const QString &shownText)
+{
+    shown_.append(QStringLiteral("error: ") + shownText);
+}
+
+QStringList MessageRecorder::messages() const
+{
+    QStringList result;
+    for (const QString &s : shown_)
+        if (!s.startsWith(QStringLiteral("error: ")))
+            result.append(s);
+    return result;
+}
+
+QStringList MessageRecorder::errorBoxes() const
+{
+    QStringList result;
+    for (const QString &s : shown_)
+        if (s.startsWith(QStringLiteral("error: ")))
+            result.append(s.mid(7));
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The two kinds of box the program shows:
+//  - ShowMessage: a modal box captioned with the application title
+//    ("Orvalin"), the text, one OK button, no icon, centred on the screen;
+//  - the standard error box: the same caption, the error icon, the error's
+//    message (with a full stop appended by ErrorBoxText), one OK button.
+namespace platform {
+
+inline constexpr const char *kApplicationTitle = "Orvalin";
+
+void ShowMessage(const QString &text);
+void ShowErrorBox(const QString &errorMessage);
+
+// The text the standard error box shows for an error message: the message
+// with "." appended when it is not empty and its last character sorts after
+// "." (so "Floating point division by zero" gains a full stop, while a message
+// ending in ".", "!" or a blank does not).
+QString ErrorBoxText(const QString &errorMessage);
+
+// Where boxes go. Normally they are real modal boxes; a test installs a
+// MessageRecorder so that it can see what was shown without a box blocking.
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    virtual void message(const QString &text) = 0;
+    virtual void errorBox(const QString &shownText) = 0;
+};
+
+// Installs itself as the presenter for its lifetime (the previous one comes
+// back when it is destroyed) and records every box in order.
+class MessageRecorder : public MessagePresenter {
+public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    void message(const QString &text) override;
+    void errorBox(const QString &shownText) override;
+
+    // Everything shown so far; error boxes are prefixed with "error: ".
+    const QStringList &shown() const { return shown_; }
+    QStringList messages() const;     // ShowMessage texts only
+    QStringList errorBoxes() const;   // error box texts only (full stop included)
+    void clear() { shown_.clear(); }
+
+    // Runs when a message box is shown, after it is recorded; tests use it to
+    // act while the "box" is up (for example to check where the focus is).
+    std::function<void(const QString &)> onMessage;
+
+private:
+    QStringList shown_;
+    MessagePresenter *previous_;
+};
+
+} // namespace platform

@@ -1,0 +1,1 @@
+// The question bank's files: start-up preparation and bank creation.

@@ -1,0 +1,6 @@
+// FormCreate: prepares the question bank and opens the connection.
+#include "app/Frmbaby.h"
+
+void TFormBaby::FormCreate(QObject *)
+{
+}
