@@ -92,8 +92,8 @@ QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path
 
 int CountQuestions(Query &query)
 {
-    platform::db::RunQuerySequence(query, QStringLiteral("SELECT count(*) AS n FROM t_faq"));
-    return query.FieldAsString(QStringLiteral("n")).toInt();
+    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
+    return query.RecordCount();
 }
 
 } // namespace questionbank
