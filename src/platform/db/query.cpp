@@ -252,6 +252,19 @@ int Query::RecordCount()
 int Query::CountWholeTable(const QString &table) const
 {
     sqlite3 *db = connection_.Handle();
+    // A bank keeps the row count of its tables in orvalin_count, maintained
+    // by triggers: reading it does not grow with the table. Without it, the
+    // engine counts the rows.
+    {
+        Statement kept;
+        if (sqlite3_prepare_v2(db, "select n from orvalin_count where tbl = ?", -1, &kept.stmt,
+                               nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(kept.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(kept.stmt) == SQLITE_ROW)
+                return sqlite3_column_int(kept.stmt, 0);
+        }
+    }
     Statement statement;
     const QByteArray text = QStringLiteral("select count(*) from \"%1\"").arg(table).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr)
