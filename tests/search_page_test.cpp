@@ -22,7 +22,7 @@ namespace {
 
 const QList<QuestionRow> kRows = {
     {"中国的首都是哪里", "北京"},
-    {"Vexa里最强的宠物是哪一只呢，请仔细回想一下它的名字", "龙"},
+    {"Vexa里最强的宠物是哪一只呢，请仔细回想一下它的名字，再把它的名字写在这里，写完以后按回车", "龙"},
     {"abc中国", "末尾"},
     {"it's a question", "yes"},
     {"问答在答案里吗", "中国"},
@@ -40,6 +40,18 @@ const QList<QuestionRow> kRows = {
 QStringList Lines(const SearchResultModel *model)
 {
     return model->Lines();
+}
+
+// The widgets the Tab key visits, starting at `first`.
+QList<QWidget *> TabOrderFrom(QWidget *first, int count)
+{
+    QList<QWidget *> order{first};
+    for (QWidget *w = first->nextInFocusChain(); order.size() < count && w != first;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()) && w->isEnabled())
+            order.append(w);
+    }
+    return order;
 }
 
 // A window whose show sequence has run on a bank holding `rows`.
@@ -112,10 +124,8 @@ void SearchPageTest::controlsSitWhereThePageSays()
     QCOMPARE(f.Label18->font().bold(), true);
     QCOMPARE(f.LabQ->palette().color(QPalette::WindowText), platform::colors::Green);
     QCOMPARE(f.LabNum->palette().color(QPalette::WindowText), platform::colors::Navy);
-    QCOMPARE(f.EdtFound->nextInFocusChain(), f.BtnAdd);
-    QCOMPARE(f.BtnAdd->nextInFocusChain(), f.MemoAnswer);
-    QCOMPARE(f.MemoAnswer->nextInFocusChain(), f.MemoQuestion);
-    QCOMPARE(f.MemoQuestion->nextInFocusChain(), f.suiButton2);
+    QCOMPARE(TabOrderFrom(f.EdtFound, 5),
+             (QList<QWidget *>{f.EdtFound, f.BtnAdd, f.MemoAnswer, f.MemoQuestion, f.suiButton2}));
     QCOMPARE(f.MemoQuestion->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(f.MemoAnswer->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!f.LabQ->isVisible());
