@@ -110,7 +110,7 @@ void SearchQueryTest::findsExactlyTheQuestionsContainingTheKeyword()
 // whatever the path, the result must be the scan's, row for row.
 void SearchQueryTest::pathsAgreeWithTheScanOnRandomKeywords()
 {
-    const QString alphabet = QStringLiteral("中国题目答案Ab a'\"");
+    const QString alphabet = QStringLiteral("中国题目答案Ab a'\"\u00C4\u00E4");
     auto *random = QRandomGenerator::global();
     auto randomText = [&](int minLength, int maxLength) {
         QString text;
@@ -205,6 +205,7 @@ void SearchQueryTest::choosesThePathByKeyword_data()
     QTest::newRow("one character outside the BMP counts once") << "𠀀中" << true << int(SearchPath::TermRange);
     QTest::newRow("percent") << "ab%cd" << true << int(SearchPath::Scan);
     QTest::newRow("underscore") << "a_b" << true << int(SearchPath::Scan);
+    QTest::newRow("the index's filler character") << QString("ab") + QChar(1) << true << int(SearchPath::Scan);
     QTest::newRow("no index") << "abc" << false << int(SearchPath::Scan);
 }
 

@@ -32,11 +32,11 @@ qreal LineWidthMeter::PairAdvance(QChar high, QChar low)
     return it.value();
 }
 
-qreal LineWidthMeter::Estimate(const QString &line)
+qreal LineWidthMeter::Estimate(const QString &text)
 {
     qreal width = 0;
-    const qsizetype size = line.size();
-    const QChar *chars = line.constData();
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = chars[i];
         if (c.isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate()) {
@@ -49,23 +49,35 @@ qreal LineWidthMeter::Estimate(const QString &line)
     return width;
 }
 
-int LineWidthMeter::Widest(const QStringList &lines)
+// "k-": the digits of k and the hyphen.
+qreal LineWidthMeter::EstimateNumber(qsizetype k)
+{
+    qreal width = Advance(u'-');
+    do {
+        width += Advance(char16_t(u'0' + k % 10));
+        k /= 10;
+    } while (k > 0);
+    return width;
+}
+
+int LineWidthMeter::WidestNumberedLine(const QStringList &texts)
 {
     exactlyMeasured_ = 0;
-    if (lines.isEmpty())
+    if (texts.isEmpty())
         return 0;
     std::vector<qreal> estimates;
-    estimates.reserve(lines.size());
+    estimates.reserve(texts.size());
     qreal widestEstimate = 0;
-    for (const QString &line : lines) {
-        estimates.push_back(Estimate(line));
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        estimates.push_back(EstimateNumber(k) + Estimate(texts.at(k)));
         widestEstimate = qMax(widestEstimate, estimates.back());
     }
     int widest = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (estimates[i] + kEstimateMargin < widestEstimate)
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        if (estimates[k] + kEstimateMargin < widestEstimate)
             continue;
-        widest = qMax(widest, metrics_.horizontalAdvance(lines.at(i)));
+        const QString line = QString::number(k) + QLatin1Char('-') + texts.at(k);
+        widest = qMax(widest, metrics_.horizontalAdvance(line));
         ++exactlyMeasured_;
     }
     return widest;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The width in pixels of the widest of many text lines in one font, as
-// QFontMetrics::horizontalAdvance measures each line, without shaping every
-// line: each line is first estimated from a table of character advances,
+// The width in pixels of the widest of many numbered lines ("k-text", k
+// counting from 0) in one font, as QFontMetrics::horizontalAdvance measures
+// each line, without building or shaping every line: each line is first estimated from a table of character advances,
 // which is exact for lines without kerning or ligatures, and only the lines
 // whose estimate comes within a few pixels of the widest estimate are
 // measured exactly.
@@ -18,13 +18,14 @@ class LineWidthMeter {
 public:
     explicit LineWidthMeter(const QFont &font);
 
-    int Widest(const QStringList &lines);
+    int WidestNumberedLine(const QStringList &texts);
     const QFont &Font() const { return font_; }
 
-    // The estimate for one line (sum of its characters' advances).
-    qreal Estimate(const QString &line);
+    // The estimate for one text (sum of its characters' advances).
+    qreal Estimate(const QString &text);
+    qreal EstimateNumber(qsizetype k);
 
-    // Lines measured exactly by the last Widest call.
+    // Lines measured exactly by the last WidestNumberedLine call.
     int ExactlyMeasured() const { return exactlyMeasured_; }
 
 private:

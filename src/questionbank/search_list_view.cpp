@@ -18,11 +18,11 @@ SearchListView::SearchListView(QWidget *parent) : QListView(parent)
 
 SearchListView::~SearchListView() = default;
 
-int SearchListView::WidestLine(const QStringList &lines)
+int SearchListView::WidestNumberedLine(const QStringList &texts)
 {
     if (!lineWidths_ || lineWidths_->Font() != font())
         lineWidths_ = std::make_unique<LineWidthMeter>(font());
-    return lineWidths_->Widest(lines);
+    return lineWidths_->WidestNumberedLine(texts);
 }
 
 void SearchListView::SetResultModel(SearchResultModel *model)
@@ -39,8 +39,16 @@ int SearchListView::HorizontalExtent() const
 
 void SearchListView::updateGeometries()
 {
-    QListView::updateGeometries();
+    // The list view sets a horizontal range of its own (0 while it is empty);
+    // the scroll area must only ever see the extent's range, or the scroll
+    // bar would be hidden and shown again on every layout, each time
+    // resizing the viewport and asking for another layout.
+    QScrollBar *bar = horizontalScrollBar();
+    {
+        const QSignalBlocker blocker(bar);
+        QListView::updateGeometries();
+    }
     const int visible = viewport()->width();
-    horizontalScrollBar()->setPageStep(visible);
-    horizontalScrollBar()->setRange(0, qMax(0, HorizontalExtent() - visible));
+    bar->setPageStep(visible);
+    bar->setRange(0, qMax(0, HorizontalExtent() - visible));
 }

@@ -22,8 +22,9 @@ public:
     // The horizontal extent: the model's item width.
     int HorizontalExtent() const;
 
-    // The width of the widest of `lines` in this list's font.
-    int WidestLine(const QStringList &lines);
+    // The width in this list's font of the widest of the numbered lines
+    // "k-text" of `texts`.
+    int WidestNumberedLine(const QStringList &texts);
 
 protected:
     void updateGeometries() override;

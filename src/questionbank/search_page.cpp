@@ -57,15 +57,6 @@ const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
 const QString kCountSuffix = QStringLiteral("条");
 
-QStringList NumberedLines(const QStringList &texts)
-{
-    QStringList lines;
-    lines.reserve(texts.size());
-    for (qsizetype k = 0; k < texts.size(); ++k)
-        lines.append(QString::number(k) + QLatin1Char('-') + texts.at(k));
-    return lines;
-}
-
 SearchListView *ResultList(QListView *view)
 {
     return static_cast<SearchListView *>(view);
@@ -172,11 +163,13 @@ void TFormBaby::EdtFoundChange(QObject *)
         LabQ->show();
         return;
     }
-    QStringList questionLines = NumberedLines(rows.questions);
-    const int extent = ResultList(MemoQuestion)->WidestLine(questionLines) + kExtentMargin;
-    QuestionLines->SetLines(std::move(questionLines));
-    AnswerLines->SetLines(NumberedLines(rows.answers));
+    // Line k of each list is "k-" and the row's text (SearchResultModel).
+    const int extent = ResultList(MemoQuestion)->WidestNumberedLine(rows.questions) + kExtentMargin;
+    // The width goes in while the list is empty: the reset that fills it
+    // then lays the items out once, at their final width.
     QuestionLines->SetItemWidth(extent);
+    QuestionLines->SetTexts(rows.questions);
+    AnswerLines->SetTexts(rows.answers);
 }
 
 // The answer on the same line as the selected question is selected and

@@ -9,17 +9,17 @@ SearchResultModel::SearchResultModel(int itemHeight, QObject *parent)
 
 int SearchResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
 }
 
 QVariant SearchResultModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= lines_.size())
+    if (!index.isValid() || index.row() >= texts_.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return lines_.at(index.row());
+        return Line(index.row());
     case Qt::SizeHintRole:
         return QSize(itemWidth_, itemHeight_);
     default:
@@ -27,19 +27,33 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void SearchResultModel::SetLines(QStringList lines)
+QString SearchResultModel::Line(qsizetype k) const
+{
+    return QString::number(k) + QLatin1Char('-') + texts_.at(k);
+}
+
+QStringList SearchResultModel::Lines() const
+{
+    QStringList lines;
+    lines.reserve(texts_.size());
+    for (qsizetype k = 0; k < texts_.size(); ++k)
+        lines.append(Line(k));
+    return lines;
+}
+
+void SearchResultModel::SetTexts(QStringList texts)
 {
     beginResetModel();
-    lines_ = std::move(lines);
+    texts_ = std::move(texts);
     endResetModel();
 }
 
 void SearchResultModel::Clear()
 {
-    if (lines_.isEmpty())
+    if (texts_.isEmpty())
         return;
     beginResetModel();
-    lines_.clear();
+    texts_.clear();
     endResetModel();
 }
 
@@ -48,7 +62,7 @@ void SearchResultModel::SetItemWidth(int width)
     if (width == itemWidth_)
         return;
     itemWidth_ = width;
-    if (!lines_.isEmpty())
-        emit dataChanged(index(0), index(static_cast<int>(lines_.size()) - 1), {Qt::SizeHintRole});
+    if (!texts_.isEmpty())
+        emit dataChanged(index(0), index(static_cast<int>(texts_.size()) - 1), {Qt::SizeHintRole});
     emit ItemWidthChanged(width);
 }

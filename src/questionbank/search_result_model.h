@@ -1,7 +1,9 @@
 #pragma once
 
 // One of the search page's two lists: the numbered lines of the latest
-// search result, shown by a QListView. Every item has the same size, so the
+// search result ("k-text", k counting from 0), shown by a QListView. The
+// model keeps the texts and numbers a line only when the view asks for it,
+// so a result of ten thousand rows costs no ten thousand string copies. Every item has the same size, so the
 // view lays out a hundred thousand lines as fast as ten: the item height of
 // the list box (13 pixels) and, as item width, the list's horizontal extent
 // (0 when the list has none).
@@ -17,11 +19,14 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // Replaces all lines at once (one reset of the views).
-    void SetLines(QStringList lines);
+    // Replaces all texts at once (one reset of the views).
+    void SetTexts(QStringList texts);
     // Removes all lines; the item width stays.
     void Clear();
-    const QStringList &Lines() const { return lines_; }
+    const QStringList &Texts() const { return texts_; }
+    // The numbered line of row k, and all of them.
+    QString Line(qsizetype k) const;
+    QStringList Lines() const;
 
     // The width of every item, which is the list's scrollable content width.
     void SetItemWidth(int width);
@@ -31,7 +36,7 @@ signals:
     void ItemWidthChanged(int width);
 
 private:
-    QStringList lines_;
+    QStringList texts_;
     int itemHeight_;
     int itemWidth_ = 0;
 };

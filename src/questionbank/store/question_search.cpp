@@ -10,31 +10,30 @@ namespace {
 
 using platform::db::Query;
 
-// Every path re-checks the candidates with the same LIKE test the scan uses,
-// so the index only has to find a superset of the matching rows, and all
-// paths return rows in rowid order.
-const QString kLikeTest = QStringLiteral("question LIKE '%' || ? || '%'");
+// The index holds lower(question) followed by two U+0001 fillers, and
+// lower() folds ASCII case exactly as LIKE does, so for a keyword without
+// "%", "_" and U+0001 the index finds exactly the rows LIKE finds; rowid
+// order makes the order the same too.
 
-// Three characters or more: the keyword as one phrase of trigrams. lower()
-// folds it the way the index folded the questions.
+// Three characters or more: the keyword as one phrase of trigrams.
 const QString kTrigramSearch = QStringLiteral(
     "SELECT question, answer FROM t_faq WHERE rowid IN ("
     "SELECT rowid FROM faq_search WHERE faq_search MATCH "
-    "'\"' || replace(lower(?), '\"', '\"\"') || '\"') AND %1 ORDER BY rowid")
-                                   .arg(kLikeTest);
+    "'\"' || replace(lower(?), '\"', '\"\"') || '\"') ORDER BY rowid");
 
 // One or two characters: a trigram query finds nothing for them, but every
-// occurrence starts a trigram (the indexed text ends in two filler
-// characters), so the rows are those holding a term that begins with the
+// occurrence starts a trigram (the fillers see to that at the end of a
+// question), so the rows are those holding a term that begins with the
 // keyword. U+10FFFF, a noncharacter, bounds the range of such terms.
 const QString kTermRangeSearch = QStringLiteral(
     "SELECT question, answer FROM t_faq WHERE rowid IN ("
     "SELECT doc FROM faq_search_terms WHERE term >= lower(?) "
-    "AND term < lower(?) || char(1114111)) AND %1 ORDER BY rowid")
-                                     .arg(kLikeTest);
+    "AND term < lower(?) || char(1114111)) ORDER BY rowid");
 
-const QString kScanSearch =
-    QStringLiteral("SELECT question, answer FROM t_faq WHERE %1 ORDER BY rowid").arg(kLikeTest);
+const QString kScanSearch = QStringLiteral(
+    "SELECT question, answer FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
+
+constexpr QChar kIndexFiller{0x0001};
 
 int CodePointCount(const QString &text)
 {
@@ -63,7 +62,8 @@ QuestionRows ReadRows(Query &query)
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable)
 {
-    if (!indexAvailable || keyword.contains(QLatin1Char('%')) || keyword.contains(QLatin1Char('_')))
+    if (!indexAvailable || keyword.contains(QLatin1Char('%')) || keyword.contains(QLatin1Char('_'))
+        || keyword.contains(kIndexFiller))
         return SearchPath::Scan;
     return CodePointCount(keyword) >= 3 ? SearchPath::Trigrams : SearchPath::TermRange;
 }
@@ -78,10 +78,10 @@ QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path
 {
     switch (path) {
     case SearchPath::Trigrams:
-        platform::db::RunQuerySequence(query, kTrigramSearch, {keyword, keyword});
+        platform::db::RunQuerySequence(query, kTrigramSearch, {keyword});
         break;
     case SearchPath::TermRange:
-        platform::db::RunQuerySequence(query, kTermRangeSearch, {keyword, keyword, keyword});
+        platform::db::RunQuerySequence(query, kTermRangeSearch, {keyword, keyword});
         break;
     case SearchPath::Scan:
         platform::db::RunQuerySequence(query, kScanSearch, {keyword});

@@ -26,7 +26,7 @@ struct QuestionRows {
 enum class SearchPath {
     Trigrams,  // three characters or more: a phrase query on the index
     TermRange, // one or two characters: the index's terms that start with them
-    Scan,      // a keyword holding "%" or "_", or a bank without index
+    Scan,      // a keyword holding "%", "_" or U+0001, or a bank without index
 };
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);

@@ -1,0 +1,280 @@
+// Search-as-you-type on the page "科举助手": the time from setting the
+// keyword's text to both lists holding their lines and the question list's
+// extent set (the handler), and to the window having processed its events
+// after it (layout and paint), for banks of 10 000, 100 000 and 1 000 000
+// generated questions and keywords of 2, 3 and 4 characters with few, many
+// and no hits; beside it a naive baseline: an unindexed LIKE scan feeding two
+// item-based QListWidgets and measuring every line with the font metrics.
+//
+//   search_bench [--quick]     --quick (or ORVALIN_BENCH_QUICK=1) skips the
+//                              1 000 000-question bank
+//
+// Each keystroke is timed as typed: the keyword's text is first set to the
+// keyword without its last character (untimed; it may run a search of its
+// own), then to the whole keyword (timed).
+
+#include "app/Frmbaby.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/messages.h"
+#include "questionbank/search_result_model.h"
+#include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_search.h"
+#include "questionbank/store/search_index.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+
+// Random questions are drawn from these characters; the planted keywords
+// and the keywords found nowhere use characters outside them, so their hit
+// counts are exact.
+constexpr char16_t kCommonFirst = 0x4E00;
+constexpr int kCommonCount = 2500;
+const QString kAscii = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ?");
+
+struct KeywordCase {
+    QString label; // "2 chars, few"
+    QString keyword;
+    int planted; // rows it was planted in; 0 for none
+};
+
+QString FromCodes(std::initializer_list<char16_t> codes)
+{
+    QString text;
+    for (char16_t c : codes)
+        text.append(QChar(c));
+    return text;
+}
+
+std::vector<KeywordCase> KeywordCases(int bankSize)
+{
+    const int many = std::min(10000, bankSize / 2);
+    const int few = 60;
+    return {
+        {"2 chars, few", FromCodes({0x9A6C, 0x8F66}), few},
+        {"2 chars, many", FromCodes({0x9A6D, 0x8F67}), many},
+        {"2 chars, none", FromCodes({0x9F00, 0x9F01}), 0},
+        {"3 chars, few", FromCodes({0x9A70, 0x8F70, 0x9B00}), few},
+        {"3 chars, many", FromCodes({0x9A71, 0x8F71, 0x9B01}), many},
+        {"3 chars, none", FromCodes({0x9F02, 0x9F03, 0x9F04}), 0},
+        {"4 chars, few", FromCodes({0x9A80, 0x8F80, 0x9B10, 0x9C00}), few},
+        {"4 chars, many", FromCodes({0x9A81, 0x8F81, 0x9B11, 0x9C01}), many},
+        {"4 chars, none", FromCodes({0x9F05, 0x9F06, 0x9F07, 0x9F08}), 0},
+    };
+}
+
+// Questions of 8-40 Chinese characters with some ASCII, answers of 1-12
+// characters; each keyword case planted in its number of distinct rows.
+QList<questionbank::QuestionRow> GenerateRows(int count, const std::vector<KeywordCase> &cases)
+{
+    QRandomGenerator random(20260612);
+    auto text = [&](int length) {
+        QString s;
+        s.reserve(length);
+        for (int i = 0; i < length; ++i) {
+            if (random.bounded(8) == 0)
+                s.append(kAscii.at(int(random.bounded(int(kAscii.size())))));
+            else
+                s.append(QChar(char16_t(kCommonFirst + random.bounded(kCommonCount))));
+        }
+        return s;
+    };
+    QList<questionbank::QuestionRow> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append({text(8 + int(random.bounded(33))), text(1 + int(random.bounded(12)))});
+    for (const KeywordCase &c : cases) {
+        std::vector<int> indices(count);
+        for (int i = 0; i < count; ++i)
+            indices[i] = i;
+        for (int i = 0; i < c.planted; ++i) {
+            std::swap(indices[i], indices[i + int(random.bounded(count - i))]);
+            // At the start or the end, so that no planted keyword splits another.
+            QString &question = rows[indices[i]].question;
+            if (random.bounded(2) == 0)
+                question.prepend(c.keyword);
+            else
+                question.append(c.keyword);
+        }
+    }
+    return rows;
+}
+
+struct Stats {
+    double median = 0;
+    double p95 = 0;
+};
+
+Stats Summarise(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    Stats s;
+    if (samples.empty())
+        return s;
+    s.median = samples[samples.size() / 2];
+    s.p95 = samples[std::min(samples.size() - 1, size_t(double(samples.size()) * 0.95))];
+    return s;
+}
+
+double Milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The naive page: a LIKE scan, two QListWidgets, every line measured.
+class BaselinePage {
+public:
+    explicit BaselinePage(platform::db::Connection &connection) : query_(connection)
+    {
+        questions_.setFont(font_);
+        answers_.setFont(font_);
+        questions_.resize(370, 261);
+        answers_.resize(193, 261);
+        questions_.show();
+        answers_.show();
+    }
+    int Search(const QString &keyword)
+    {
+        questions_.clear();
+        answers_.clear();
+        platform::db::RunQuerySequence(
+            query_, QStringLiteral("select * from t_faq where question like ?"),
+            {platform::db::LikeContaining(keyword)});
+        int k = 0;
+        for (query_.First(); !query_.Eof(); query_.Next(), ++k) {
+            questions_.addItem(QString::number(k) + QLatin1Char('-')
+                               + query_.FieldAsString(QStringLiteral("question")));
+            answers_.addItem(QString::number(k) + QLatin1Char('-')
+                             + query_.FieldAsString(QStringLiteral("answer")));
+        }
+        const QFontMetrics metrics(questions_.font());
+        int widest = 0;
+        for (int i = 0; i < questions_.count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(questions_.item(i)->text()));
+        extent_ = widest + 20;
+        return k;
+    }
+
+private:
+    platform::db::Query query_;
+    QFont font_ = platform::UiFont();
+    QListWidget questions_;
+    QListWidget answers_;
+    int extent_ = 0;
+};
+
+void RunBank(int size, bool withBaseline)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faq.db"));
+    const std::vector<KeywordCase> cases = KeywordCases(size);
+
+    QElapsedTimer timer;
+    timer.start();
+    questionbank::CreateBank(path, GenerateRows(size, cases), kPassword);
+    const double createMs = Milliseconds(timer);
+
+    platform::MessageRecorder recorder; // FormCreate finds no bank beside the benchmark
+    TFormBaby form;
+    questionbank::OpenBank(*form.ADOConnection1, path, kPassword);
+    timer.restart();
+    const bool indexed = questionbank::EnsureSearchIndex(*form.ADOConnection1);
+    const double indexMs = Milliseconds(timer);
+    form.suiPageControl1->ShowPage(form.suiTabSheet4);
+    form.show();
+    QApplication::processEvents();
+
+    std::printf("\n%d questions: bank created in %.0f ms (%.1f MB with index); "
+                "index built on first open in %.0f ms%s\n",
+                size, createMs, double(QFileInfo(path).size()) / 1048576.0, indexMs,
+                indexed ? "" : " (NO INDEX: scanning)");
+    std::printf("%-15s %6s %8s | %8s %8s %8s | %8s %8s | %9s %9s | %7s\n", "keyword", "hits",
+                "query", "handler", "p95", "cpu", "painted", "p95", "baseline", "p95", "speedup");
+
+    const int repetitions = size >= 1000000 ? 25 : 60;
+    const int baselineRepetitions = size >= 1000000 ? 7 : 15;
+    BaselinePage baseline(*form.ADOConnection1);
+    platform::db::Query searchQuery(*form.ADOConnection1);
+
+    for (const KeywordCase &c : cases) {
+        const QString prefix = c.keyword.left(c.keyword.size() - 1);
+        std::vector<double> handler, handlerCpu, painted, query, naive;
+        int hits = 0;
+        for (int r = 0; r < repetitions; ++r) {
+            form.EdtFound->setText(prefix);
+            QApplication::processEvents();
+            const std::clock_t cpuStart = std::clock();
+            timer.restart();
+            form.EdtFound->setText(c.keyword);
+            handler.push_back(Milliseconds(timer));
+            handlerCpu.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+            QApplication::processEvents();
+            painted.push_back(Milliseconds(timer));
+            hits = form.QuestionLines->rowCount();
+
+            timer.restart();
+            questionbank::FindQuestions(searchQuery, c.keyword);
+            query.push_back(Milliseconds(timer));
+        }
+        if (hits != c.planted)
+            std::printf("!! %s: %d hits, %d planted\n", qPrintable(c.label), hits, c.planted);
+        Stats naiveStats;
+        if (withBaseline) {
+            for (int r = 0; r < baselineRepetitions; ++r) {
+                baseline.Search(prefix);
+                QApplication::processEvents();
+                timer.restart();
+                const int naiveHits = baseline.Search(c.keyword);
+                QApplication::processEvents();
+                naive.push_back(Milliseconds(timer));
+                if (naiveHits != hits)
+                    std::printf("!! baseline found %d, page %d\n", naiveHits, hits);
+            }
+            naiveStats = Summarise(naive);
+        }
+        const Stats h = Summarise(handler), p = Summarise(painted), q = Summarise(query);
+        const Stats cpu = Summarise(handlerCpu);
+        std::printf("%-15s %6d %8.2f | %8.2f %8.2f %8.2f | %8.2f %8.2f | %9.2f %9.2f | %6.0fx\n",
+                    qPrintable(c.label), hits, q.median, h.median, h.p95, cpu.median, p.median, p.p95,
+                    naiveStats.median, naiveStats.p95,
+                    withBaseline && p.median > 0 ? naiveStats.median / p.median : 0.0);
+        std::fflush(stdout);
+    }
+    form.hide();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    bool quick = qEnvironmentVariableIntValue("ORVALIN_BENCH_QUICK") != 0;
+    for (int i = 1; i < argc; ++i)
+        quick = quick || QByteArray(argv[i]) == "--quick";
+
+    std::printf("Search as you type: times in ms, median and 95th percentile per keystroke.\n"
+                "query: the search statement with its rows read; handler: setting the\n"
+                "keyword's text until both lists hold their lines and the extent is set\n"
+                "(cpu: the process's processor time for it, less disturbed by a busy machine);\n"
+                "painted: the same plus the window's event processing (layout, paint);\n"
+                "baseline: LIKE scan + two QListWidgets + every line measured, painted.\n");
+    RunBank(10000, true);
+    RunBank(100000, true);
+    if (!quick)
+        RunBank(1000000, true);
+    else
+        std::printf("\n(--quick: the 1 000 000-question bank is skipped)\n");
+    return 0;
+}
