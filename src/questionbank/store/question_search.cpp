@@ -3,6 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "questionbank/store/search_index.h"
+#include "platform/error.h"
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -46,15 +50,44 @@ int CodePointCount(const QString &text)
     return count;
 }
 
-QuestionRows ReadRows(Query &query)
+QString ColumnText(sqlite3_stmt *stmt, int column)
 {
-    QuestionRows rows;
-    const QString question = QStringLiteral("question");
-    const QString answer = QStringLiteral("answer");
-    for (query.First(); !query.Eof(); query.Next()) {
-        rows.questions.append(query.FieldAsString(question));
-        rows.answers.append(query.FieldAsString(answer));
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return text != nullptr ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
+}
+
+// Runs the search on the query's connection and reads the rows straight into
+// the two lists. The query component would keep its own copy of every row
+// and hand each field out by column name, which on ten thousand hits costs
+// as much as the search itself; the query is closed instead, as after any
+// statement that left no result open.
+QuestionRows RunSearch(Query &query, const QString &statement, const QStringList &values)
+{
+    query.SetActive(false);
+    platform::db::Connection &connection = query.GetConnection();
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
+
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = statement.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        platform::RaiseError(platform::db::EngineMessage(db));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray value = values.at(i).toUtf8();
+        if (sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT)
+            != SQLITE_OK)
+            platform::RaiseError(platform::db::EngineMessage(db));
     }
+
+    QuestionRows rows;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        rows.questions.append(ColumnText(raw, 0));
+        rows.answers.append(ColumnText(raw, 1));
+    }
+    if (rc != SQLITE_DONE)
+        platform::RaiseError(platform::db::EngineMessage(db));
     return rows;
 }
 
@@ -78,16 +111,13 @@ QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path
 {
     switch (path) {
     case SearchPath::Trigrams:
-        platform::db::RunQuerySequence(query, kTrigramSearch, {keyword});
-        break;
+        return RunSearch(query, kTrigramSearch, {keyword});
     case SearchPath::TermRange:
-        platform::db::RunQuerySequence(query, kTermRangeSearch, {keyword, keyword});
-        break;
+        return RunSearch(query, kTermRangeSearch, {keyword, keyword});
     case SearchPath::Scan:
-        platform::db::RunQuerySequence(query, kScanSearch, {keyword});
         break;
     }
-    return ReadRows(query);
+    return RunSearch(query, kScanSearch, {keyword});
 }
 
 int CountQuestions(Query &query)

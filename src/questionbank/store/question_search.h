@@ -31,8 +31,9 @@ enum class SearchPath {
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);
 
-// Runs one search on `query` (query sequence; the query stays open on the
-// result). Errors of the engine are raised as platform::Error.
+// Runs one search on `query`'s connection; the query is left closed. Errors
+// of the engine (a closed connection that cannot be opened, ...) are raised
+// as platform::Error.
 QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword);
 
 // The same with the path given (tests and benchmarks compare the paths).
