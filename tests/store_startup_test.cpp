@@ -80,7 +80,8 @@ class StoreStartupTest : public QObject {
 
     // "exe/faq.mdb=A" puts a bank tagged A at faq.mdb in the executable's
     // directory, "cwd/..." in the other directory; "!jet" gives the file the
-    // Jet signature instead of the disguise header.
+    // Jet signature instead of the disguise header, "!cut" cuts it to half its
+    // length and "!empty" to nothing, as a copy killed midway leaves it.
     QString Place(const QString &spec, QString *tag = nullptr, bool *jet = nullptr) const
     {
         const QString where = spec.section(QLatin1Char('='), 0, 0);
@@ -102,6 +103,10 @@ class StoreStartupTest : public QObject {
             questionbank::CreateBank(path, TaggedRows(tag), kPassword);
             if (jet)
                 RestoreDbHeader(path);
+            if (spec.endsWith(QLatin1String("!cut")))
+                QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+            if (spec.endsWith(QLatin1String("!empty")))
+                QVERIFY(QFile::resize(path, 0));
         }
     }
 
@@ -154,6 +159,12 @@ private slots:
         QTest::newRow("left-over Temp.db beside faq.db is removed")
             << QStringList{QStringLiteral("exe/Temp.db=T!jet"), QStringLiteral("exe/faq.db=D")} << true
             << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("faq.db cut short by an unfinished copy, Temp.db whole")
+            << QStringList{QStringLiteral("exe/faq.db=D!cut"), QStringLiteral("exe/Temp.db=T!jet")} << true
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("faq.db emptied by an unfinished copy, Temp.db whole")
+            << QStringList{QStringLiteral("exe/faq.db=D!empty"), QStringLiteral("exe/Temp.db=T")} << true
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
         QTest::newRow("nothing at all") << QStringList{} << true << QString() << QStringList{};
     }
     void scenarios()
