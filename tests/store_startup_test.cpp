@@ -82,10 +82,10 @@ class StoreStartupTest : public QObject {
     // directory, "cwd/..." in the other directory; "!jet" gives the file the
     // Jet signature instead of the disguise header, "!cut" cuts it to half its
     // length and "!empty" to nothing, as a copy killed midway leaves it.
-    QString Place(const QString &spec, QString *tag = nullptr, bool *jet = nullptr) const
+    QString Place(const QString &entry, QString *tag = nullptr, bool *jet = nullptr) const
     {
-        const QString where = spec.section(QLatin1Char('='), 0, 0);
-        const QString rest = spec.section(QLatin1Char('='), 1);
+        const QString where = entry.section(QLatin1Char('='), 0, 0);
+        const QString rest = entry.section(QLatin1Char('='), 1);
         if (tag)
             *tag = rest.section(QLatin1Char('!'), 0, 0);
         if (jet)
@@ -94,18 +94,18 @@ class StoreStartupTest : public QObject {
         return QDir(dir).filePath(where.mid(4));
     }
 
-    void MakeFiles(const QStringList &specs)
+    void MakeFiles(const QStringList &entries)
     {
-        for (const QString &spec : specs) {
+        for (const QString &entry : entries) {
             QString tag;
             bool jet = false;
-            const QString path = Place(spec, &tag, &jet);
+            const QString path = Place(entry, &tag, &jet);
             questionbank::CreateBank(path, TaggedRows(tag), kPassword);
             if (jet)
                 RestoreDbHeader(path);
-            if (spec.endsWith(QLatin1String("!cut")))
+            if (entry.endsWith(QLatin1String("!cut")))
                 QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
-            if (spec.endsWith(QLatin1String("!empty")))
+            if (entry.endsWith(QLatin1String("!empty")))
                 QVERIFY(QFile::resize(path, 0));
         }
     }
@@ -177,9 +177,9 @@ private slots:
         // What each bank holds from byte 16 on, to check nothing there moves.
         QMap<QString, QByteArray> bodies;
         QMap<QString, QByteArray> whole;
-        for (const QString &spec : files) {
+        for (const QString &entry : files) {
             QString tag;
-            const QString path = Place(spec, &tag);
+            const QString path = Place(entry, &tag);
             bodies[tag] = ReadAll(path).mid(16);
             whole[path] = ReadAll(path);
         }
