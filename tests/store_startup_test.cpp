@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using platform::db::Connection;
@@ -312,6 +313,32 @@ private slots:
         QCOMPARE(query.RecordCount(), int(rows.size()));
         QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
         QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kDisguise);
+    }
+
+    // Killed from outside at arbitrary moments (not only between steps), the
+    // start-up still leaves a bank that opens with every row.
+    void startupKilledAtArbitraryMoments()
+    {
+        QVERIFY2(QFileInfo::exists(Tool()), "orvalin-bank is built with the program");
+        const QList<QuestionRow> rows = TaggedRows(QStringLiteral("R"), 300);
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), rows, kPassword);
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            QProcess child;
+            child.setWorkingDirectory(exeDir_);
+            child.start(Tool(), {QStringLiteral("startup"), exeDir_});
+            QVERIFY(child.waitForStarted(10000));
+            QThread::usleep((attempt * 4111) % 12000); // spread over the child's run (~10 ms)
+            child.kill();
+            child.waitForFinished(10000);
+
+            const QByteArray header = ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16);
+            QVERIFY2(header == kJet || header == kDisguise, header.toHex().constData());
+            Connection connection;
+            CurrentDirectory cwd(exeDir_);
+            questionbank::PrepareQuestionBank(connection, exeDir_);
+            QCOMPARE(questionbank::ReadAllRows(connection), rows);
+        }
+        QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
     }
 
     void bankPassesTheEnginesIntegrityCheckAfterStartup()
