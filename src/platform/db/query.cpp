@@ -301,10 +301,11 @@ QString Query::FieldAsString(const QString &name) const
 {
     if (Eof())
         return {};
-    const qsizetype column = result_->columns.indexOf(name, Qt::CaseInsensitive);
-    if (column < 0)
-        return {};
-    return result_->rows.at(result_->position).at(column);
+    for (qsizetype column = 0; column < result_->columns.size(); ++column) {
+        if (result_->columns.at(column).compare(name, Qt::CaseInsensitive) == 0)
+            return result_->rows.at(result_->position).at(column);
+    }
+    return {};
 }
 
 void RunQuerySequence(Query &query, const QString &statement, const QVariantList &values)
