@@ -104,14 +104,13 @@ void UrlLabel::mouseReleaseEvent(QMouseEvent *event)
 
 ImageButton::ImageButton(QWidget *parent) : QLabel(parent)
 {
-    setAlignment(Qt::AlignCenter);
     resize(88, 31);
 }
 
-void ImageButton::resizeEvent(QResizeEvent *event)
+void ImageButton::paintEvent(QPaintEvent *)
 {
-    setPixmap(DrawLogo(size()));
-    QLabel::resizeEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, DrawLogo(size()));
 }
 
 QPixmap DrawLogo(const QSize &size)

@@ -68,7 +68,7 @@ public:
     explicit ImageButton(QWidget *parent = nullptr);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The logo ImageButton shows: a blue badge with a paw and, when there is
