@@ -16,6 +16,10 @@
 #include <QTest>
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 using platform::SkinMemo;
 using platform::UrlLabel;
 using platform::WebView;
@@ -77,6 +81,7 @@ private slots:
     void helpLinkClickOpensAddress();
 
     void noNavigationBeforeTheWindowIsShown();
+    void engineNotStartedWhereItWouldEndTheProcess();
     void reliefPageOpensOnceAtStartUp();
     void firstShowNavigatesUnlessTheSequenceFailed();
 
@@ -428,6 +433,33 @@ void InfoPagesTest::noNavigationBeforeTheWindowIsShown()
     QVERIFY(form_->CppWebBrowser1->Requests().isEmpty());
     QCOMPARE(form_->CppWebBrowser1->Showing(), WebView::Display::Empty);
     ShowPage(form_->suiTabSheet1);
+}
+
+// Run as root with its sandbox on, the web engine would end the whole
+// process; the view shows the address as a link instead. (Only checkable
+// where the tests run as root.)
+void InfoPagesTest::engineNotStartedWhereItWouldEndTheProcess()
+{
+#if defined(ORVALIN_WITH_WEBENGINE) && defined(Q_OS_UNIX)
+    if (::geteuid() != 0)
+        QSKIP("needs root");
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    QWidget window;
+    auto *browser = new WebView(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QUrl address = Address(web_addresses::kReliefPageAddress);
+    browser->Navigate(address);
+    QTRY_COMPARE(browser->Showing(), WebView::Display::Link);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+    auto *link = browser->findChild<UrlLabel *>(QStringLiteral("WebViewLink"));
+    QVERIFY(link != nullptr);
+    QCOMPARE(QUrl(link->Address()), address);
+    QVERIFY(link->isVisible());
+#else
+    QSKIP("only where the web engine is built in, on Unix");
+#endif
 }
 
 // Step 7 of the show sequence asks for the relief page once; the page comes up
