@@ -188,9 +188,6 @@ public:
     QColor BorderColor() const { return borderColor_; }
     QColor TextColor() const { return textColor_; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void UpdateLook();
     QColor borderColor_;

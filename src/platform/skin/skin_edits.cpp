@@ -59,15 +59,6 @@ void SkinMemo::UpdateLook()
                       .arg(Rgb(borderColor_), Rgb(textColor_), Rgb(kSelection)));
 }
 
-void SkinMemo::changeEvent(QEvent *event)
-{
-    QPlainTextEdit::changeEvent(event);
-    // A read-only memo still lets its text be selected, by mouse and by
-    // keyboard, and copied.
-    if (event->type() == QEvent::ReadOnlyChange && isReadOnly())
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
 QString SkinMemo::Text() const
 {
     QStringList blocks;
