@@ -238,6 +238,10 @@ void SkinWindowTest::titleBarDragMovesOnlyWhenNotMaximized()
     Drag(&window, QPoint(100, 16), QPoint(30, 20));
     QTRY_COMPARE(window.pos(), QPoint(70, 70));
 
+    // A twitch of the mouse while clicking is no move.
+    Drag(&window, QPoint(100, 16), QPoint(2, 1));
+    QCOMPARE(window.pos(), QPoint(70, 70));
+
     // Below the title bar a drag does nothing.
     Drag(&window, QPoint(100, 100), QPoint(30, 20));
     QCOMPARE(window.pos(), QPoint(70, 70));
