@@ -289,6 +289,10 @@ void SkinWindow::paintEvent(QPaintEvent *)
 void SkinWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Given another size while maximized (a page setting its size): the
+    // window is no longer maximized, so it can be moved and resized again.
+    if (d->maximized && event->size() != WorkArea(this).size())
+        d->maximized = false;
     LayoutFrame();
 }
 
