@@ -60,6 +60,7 @@ private slots:
     void withoutNotificationAreaMinimizeIsOrdinary();
     void hidesIntoTheTrayAndComesBackOnDoubleClick_data();
     void hidesIntoTheTrayAndComesBackOnDoubleClick();
+    void systemMinimizeAlsoHidesIntoTheTray();
     void singleClicksDoNothing_data();
     void singleClicksDoNothing();
 };
@@ -126,6 +127,20 @@ void TrayTest::hidesIntoTheTrayAndComesBackOnDoubleClick()
     QCOMPARE(f.dialog.showings, 1); // coming back from the tray is no new showing
     QVERIFY(f.hiddenDialog.isHidden()); // only what was shown comes back
     QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+void TrayTest::systemMinimizeAlsoHidesIntoTheTray()
+{
+    TrayFixture f;
+    f.tray->OverrideAvailability(true);
+    f.main.showMinimized(); // as a click on the taskbar entry does
+    QTRY_VERIFY(f.tray->HiddenInTray());
+    QVERIFY(f.main.isHidden());
+    QVERIFY(f.dialog.isHidden());
+    f.Activate(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f.main.isVisible());
+    QVERIFY(!f.main.isMinimized());
+    QVERIFY(f.dialog.isVisible());
 }
 
 void TrayTest::singleClicksDoNothing_data()

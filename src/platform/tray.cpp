@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -43,6 +44,22 @@ TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainW
     });
     if (QSystemTrayIcon::isSystemTrayAvailable())
         icon_->show();
+    // The system's own minimize (e.g. a click on the taskbar entry) hides
+    // into the tray as the title bar's minimize button does.
+    mainWindow_->installEventFilter(this);
+}
+
+bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && mainWindow_->isMinimized()
+        && !hiddenInTray_ && Available()) {
+        // Not inside the state change itself: hide once it is done.
+        QTimer::singleShot(0, this, [this] {
+            if (mainWindow_->isMinimized() && !hiddenInTray_ && Available())
+                MinimizeApplication();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TrayIcon::~TrayIcon()

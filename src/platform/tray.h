@@ -44,6 +44,9 @@ public:
     // from the tray is not a new showing.
     static bool IsRestoring(const QWidget *window);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *mainWindow_;
     QSystemTrayIcon *icon_ = nullptr;
