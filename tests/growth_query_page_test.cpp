@@ -134,8 +134,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->BtnFind); // not moved to EdtZZ
     }
 
-    void enterWalksTheFocusToTheQueryButton()
+    void enterWalksTheFocusToTheQueryButtonAndQueries()
     {
+        Fill(1, QStringLiteral("1000"), QStringLiteral("1710"), QStringLiteral("50"), QStringLiteral("60"));
         form->EdtZZ->setFocus();
         const QList<QWidget *> walk{form->EdtGongji, form->EdtLiliang, form->EdtRank, form->BtnFind};
         for (QWidget *next : walk) {
@@ -143,6 +144,10 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), next);
         }
         QVERIFY(boxes->shown().isEmpty());
+        // A fifth Enter presses the query button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(boxes->shown(), QStringList{kResult + QStringLiteral("卓越")});
+        QCOMPARE(QApplication::focusWidget(), form->EdtZZ);
     }
 
     void tabOrder()

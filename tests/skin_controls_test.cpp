@@ -149,7 +149,11 @@ void SkinControlsTest::readOnlyMemoStaysSelectable()
     QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("由于某些宝宝\nsecond"));
     QTest::keyClick(&memo, Qt::Key_X);
-    QCOMPARE(memo.Lines().first(), QStringLiteral("由于某些宝宝"));
+    // Text committed by an input method cannot replace the selection either.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("改"));
+    QCoreApplication::sendEvent(&memo, &commit);
+    QCOMPARE(memo.Lines(), QStringList({QStringLiteral("由于某些宝宝"), QStringLiteral("second")}));
 }
 
 void SkinControlsTest::borders_data()
@@ -201,6 +205,15 @@ void SkinControlsTest::buttonAccelerator()
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
     QTRY_COMPARE(clicked.count(), 1); // the button shows itself pressed briefly first
+
+    // Enter on the focused button presses it, Enter elsewhere does not.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicked.count(), 2);
+    QTest::keyClick(button, Qt::Key_Enter);
+    QCOMPARE(clicked.count(), 3);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(clicked.count(), 3);
 }
 
 QTEST_MAIN(SkinControlsTest)

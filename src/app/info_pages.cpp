@@ -97,22 +97,6 @@ platform::UrlLabel *MakeLink(QWidget *page, const char *name, QPoint topLeft, co
     return link;
 }
 
-// Qt's text box lets an input-method event replace the selected text even
-// when the box is read-only; only its own input-method switch keeps such
-// events away. Refuse them outright so the notes can never be changed.
-class RefuseInputMethodText : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::InputMethod)
-            return false;
-        event->ignore();
-        return true;
-    }
-};
-
 platform::SkinMemo *MakeMemo(QWidget *page, const char *name, QRect geometry,
                              const QString &heading, const QStringList &lines)
 {
@@ -127,7 +111,6 @@ platform::SkinMemo *MakeMemo(QWidget *page, const char *name, QRect geometry,
     // Read-only, yet the text can be selected with mouse and keyboard and copied.
     memo->setReadOnly(true);
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memo->installEventFilter(new RefuseInputMethodText(memo));
     return memo;
 }
 

@@ -147,6 +147,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Enter on a focused button presses it, as on the desktop players know.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // DeepBlue drop-down list, no typing.
@@ -187,6 +189,11 @@ public:
     QStringList Lines() const;
     QColor BorderColor() const { return borderColor_; }
     QColor TextColor() const { return textColor_; }
+
+protected:
+    // A read-only memo refuses input-method text too (Qt would otherwise let
+    // it replace the selection).
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void UpdateLook();

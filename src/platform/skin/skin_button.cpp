@@ -3,6 +3,7 @@
 #include "platform/skin/skin.h"
 #include "platform/skin/skin_look.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
@@ -72,6 +73,15 @@ void SkinButton::paintEvent(QPaintEvent *)
         painter.setPen(dots);
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
+}
+
+void SkinButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace platform

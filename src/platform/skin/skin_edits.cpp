@@ -1,6 +1,8 @@
 // Single-line edit and memo with a 1-pixel border of a chosen colour.
 #include "platform/skin/skin.h"
 
+#include <QInputMethodEvent>
+
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -96,6 +98,15 @@ QStringList SkinMemo::Lines() const
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void SkinMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 } // namespace platform
