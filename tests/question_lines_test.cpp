@@ -104,10 +104,10 @@ void QuestionLinesTest::formattedLineSplitsBack()
 
 void QuestionLinesTest::parsesEveryLineInOrder()
 {
-    const QList<QuestionRow> rows = questionbank::ParseQuestionLines(QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"));
+    const QList<QuestionRow> rows = questionbank::ParseImportLines(QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"));
     const QList<QuestionRow> expected = {{"a", "1"}, {"", ""}, {"", "no plus"}, {"b ", " 2"}};
     QCOMPARE(rows, expected);
-    QVERIFY(questionbank::ParseQuestionLines(QString()).isEmpty());
+    QVERIFY(questionbank::ParseImportLines(QString()).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(QuestionLinesTest)

@@ -29,7 +29,7 @@ store::QuestionRow SplitQuestionLine(const QString &line)
     return {line.left(plus), line.mid(plus + 1)};
 }
 
-QList<store::QuestionRow> ParseQuestionLines(const QString &text)
+QList<store::QuestionRow> ParseImportLines(const QString &text)
 {
     QList<store::QuestionRow> rows;
     const QStringList lines = SplitIntoLines(text);

@@ -22,7 +22,7 @@ QStringList SplitIntoLines(const QString &text);
 store::QuestionRow SplitQuestionLine(const QString &line);
 
 // Every line of `text` as a question row, in order.
-QList<store::QuestionRow> ParseQuestionLines(const QString &text);
+QList<store::QuestionRow> ParseImportLines(const QString &text);
 
 // "question+answer".
 QString FormatQuestionLine(const QString &question, const QString &answer);

@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace platform::db {
-class Query;
+class Connection;
 }
 
 namespace questionbank::store {
@@ -20,9 +20,9 @@ struct QuestionRow {
 };
 
 // Inserts one row of t_faq per entry of `rows`, in order, with both texts as
-// bound values, inside one transaction on the query's connection: either
-// every row is stored, or on an error none is and the error (platform::Error
-// with the engine's message) is passed on.
-void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+// bound values of one prepared insert, inside one transaction: either every
+// row is stored, or on an error none is and the error (platform::Error with
+// the engine's message) is passed on. A closed connection is opened first.
+void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 
 } // namespace questionbank::store
