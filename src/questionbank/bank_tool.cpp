@@ -1,13 +1,63 @@
-// orvalin-bank: makes a question bank from question+answer lines, or dumps one.
+// orvalin-bank: makes a question bank from question+answer lines, or prints
+// one as such lines.
+//   orvalin-bank create BANK LINES   new bank BANK from the UTF-8 file LINES
+//   orvalin-bank dump BANK           prints every row of BANK as question+answer
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "questionbank/store/bank_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
-#include <fstream>
+
+namespace {
+
+int Create(const QString &bank, const QString &linesPath)
+{
+    QFile lines(linesPath);
+    if (!lines.open(QIODevice::ReadOnly))
+        platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
+    const QList<questionbank::QuestionRow> rows =
+        questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
+    questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
+                bank.toLocal8Bit().constData());
+    return 0;
+}
+
+int Dump(const QString &bank)
+{
+    platform::db::Connection connection;
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
+        const QByteArray line = questionbank::FormatQuestionLine(row).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    return 0;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n"
+                         "       orvalin-bank dump BANK\n");
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4) {
-        std::ofstream(argv[2]) << "";
-        return 0;
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() == 4 && args.at(1) == QLatin1String("create"))
+            return Create(args.at(2), args.at(3));
+        if (args.size() == 3 && args.at(1) == QLatin1String("dump"))
+            return Dump(args.at(2));
+    } catch (const platform::Error &error) {
+        std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
+        return 1;
     }
-    std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n");
-    return 2;
+    return Usage();
 }

@@ -1,21 +1,140 @@
-// Placeholder until the engine lands.
 #include "platform/db/connection.h"
 
+#include "platform/db/access_check.h"
+#include "platform/db/header_vfs.h"
 #include "platform/error.h"
+
+#include <sqlite3.h>
 
 namespace platform::db {
 
+namespace {
+
+const QString kSourcePiece = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source='");
+const QString kSecurityPiece =
+    QStringLiteral("';Persist Security Info=False;Jet OLEDB:Database Password=");
+
+} // namespace
+
+QString BuildConnectionString(const QString &path, const QString &password)
+{
+    return kSourcePiece + path + kSecurityPiece + password;
+}
+
+ConnectionSettings ParseConnectionString(const QString &connectionString)
+{
+    ConnectionSettings settings;
+    if (!connectionString.startsWith(kSourcePiece))
+        return settings;
+    // The path goes in verbatim and may hold any character, so the last
+    // occurrence of the third piece ends it.
+    const qsizetype end = connectionString.lastIndexOf(kSecurityPiece);
+    if (end < kSourcePiece.size())
+        return settings;
+    settings.valid = true;
+    settings.path = connectionString.mid(kSourcePiece.size(), end - kSourcePiece.size());
+    settings.password = connectionString.mid(end + kSecurityPiece.size());
+    return settings;
+}
+
+QString EngineMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
 Connection::Connection() = default;
-Connection::~Connection() = default;
-void Connection::SetConnectionString(const QString &s) { connectionString_ = s; }
+
+Connection::~Connection()
+{
+    Close();
+}
+
+void Connection::SetConnectionString(const QString &connectionString)
+{
+    connectionString_ = connectionString;
+}
+
 void Connection::SetConnected(bool connected)
 {
     if (connected)
         EnsureOpen();
+    else
+        Close();
 }
-void Connection::EnsureOpen() { RaiseError(QStringLiteral("The question bank is not available")); }
-void Connection::BeginTrans() {}
-void Connection::CommitTrans() {}
-void Connection::RollbackTrans() {}
+
+void Connection::EnsureOpen()
+{
+    if (!db_)
+        Open();
+}
+
+void Connection::Open()
+{
+    const ConnectionSettings settings = ParseConnectionString(connectionString_);
+    if (!settings.valid)
+        RaiseError(connectionString_.isEmpty()
+                       ? QStringLiteral("The connection has no question bank to open")
+                       : QStringLiteral("The connection string names no question bank"));
+
+    sqlite3 *db = nullptr;
+    // Never SQLITE_OPEN_CREATE: a missing bank is an error, not a new file.
+    const int rc = sqlite3_open_v2(settings.path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, HeaderVfsName());
+    if (rc != SQLITE_OK) {
+        const QString message = rc == SQLITE_NOTADB ? HeaderRefusedMessage(settings.path)
+                                                    : QStringLiteral("%1: %2").arg(EngineMessage(db), settings.path);
+        sqlite3_close_v2(db);
+        RaiseError(message);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, 2000);
+    try {
+        // The rollback journal, deleted at the end of each transaction, so
+        // nothing stays beside the bank.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            RaiseError(QStringLiteral("%1: %2").arg(EngineMessage(db), settings.path));
+        VerifyAccess(db, settings.password, settings.path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    db_ = db;
+}
+
+void Connection::Close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Connection::Execute(const char *sql)
+{
+    EnsureOpen();
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        RaiseError(EngineMessage(db_));
+}
+
+void Connection::BeginTrans()
+{
+    Execute("BEGIN IMMEDIATE");
+}
+
+void Connection::CommitTrans()
+{
+    Execute("COMMIT");
+}
+
+void Connection::RollbackTrans()
+{
+    if (InTransaction())
+        Execute("ROLLBACK");
+}
+
+bool Connection::InTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
+}
 
 } // namespace platform::db

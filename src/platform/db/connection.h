@@ -34,12 +34,36 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    bool InTransaction() const;
 
     sqlite3 *Handle() const { return db_; }
 
 private:
+    void Open();
+    void Close();
+    void Execute(const char *sql);
+
     QString connectionString_;
     sqlite3 *db_ = nullptr;
 };
+
+// The password the program's banks are protected with.
+inline constexpr const char *kDatabasePassword = "pel%tom264";
+
+// The connection string for the bank at `path` opened with `password`, the
+// four pieces concatenated; the path goes in verbatim.
+QString BuildConnectionString(const QString &path, const QString &password);
+
+// The two values a connection string carries. `valid` is false when the text
+// does not have the four pieces.
+struct ConnectionSettings {
+    bool valid = false;
+    QString path;
+    QString password;
+};
+ConnectionSettings ParseConnectionString(const QString &connectionString);
+
+// The engine's current error message of `db` as text.
+QString EngineMessage(sqlite3 *db);
 
 } // namespace platform::db

@@ -55,6 +55,9 @@ public:
     struct Result;
 
 private:
+    void Prepare(sqlite3_stmt **out) const;
+    int CountWholeTable(const QString &table) const;
+
     Connection &connection_;
     QStringList sql_;
     QVariantList positional_;
@@ -70,5 +73,9 @@ void RunCommandSequence(Query &query, const QString &statement, const QVariantLi
 // Append sequence: one new row of t_faq holding question and answer, stored
 // by a single insert with both texts bound.
 void RunAppendSequence(Query &query, const QString &question, const QString &answer);
+
+// The value to bind to "question like ?" so that it matches every question
+// containing `text`; "%" and "_" inside `text` keep their LIKE meaning.
+QString LikeContaining(const QString &text);
 
 } // namespace platform::db

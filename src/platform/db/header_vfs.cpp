@@ -1,0 +1,342 @@
+#include "platform/db/header_vfs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+constexpr char kVfsName[] = "orvalin-header";
+constexpr char kSqliteMagic[kHeaderSize + 1] = "SQLite format 3"; // 15 letters and the NUL
+
+// Our file object; the default VFS's file object follows it in memory.
+struct HeaderFile {
+    sqlite3_file base;
+};
+
+sqlite3_file *Real(sqlite3_file *file)
+{
+    return reinterpret_cast<sqlite3_file *>(reinterpret_cast<HeaderFile *>(file) + 1);
+}
+
+sqlite3_vfs *Root(sqlite3_vfs *vfs)
+{
+    return static_cast<sqlite3_vfs *>(vfs->pAppData);
+}
+
+int RealSize(sqlite3_file *real, sqlite3_int64 *size)
+{
+    return real->pMethods->xFileSize(real, size);
+}
+
+// ---- io methods of the main database file ----
+
+int Close(sqlite3_file *file)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xClose(real);
+}
+
+int Read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    sqlite3_file *real = Real(file);
+    const int rc = real->pMethods->xRead(real, buffer, amount, offset);
+    if (offset >= kHeaderSize || (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ))
+        return rc;
+    bool asDatabase = rc == SQLITE_OK;
+    if (!asDatabase) {
+        // A short read: only a file with pages beyond the reserved bytes
+        // shows SQLite's magic; one holding just those bytes reads as empty.
+        sqlite3_int64 size = 0;
+        asDatabase = RealSize(real, &size) == SQLITE_OK && size > kHeaderSize;
+    }
+    auto *bytes = static_cast<char *>(buffer);
+    const sqlite3_int64 end = std::min<sqlite3_int64>(offset + amount, kHeaderSize);
+    for (sqlite3_int64 i = offset; i < end; ++i)
+        bytes[i - offset] = asDatabase ? kSqliteMagic[i] : '\0';
+    return rc;
+}
+
+int Write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    sqlite3_file *real = Real(file);
+    if (offset >= kHeaderSize)
+        return real->pMethods->xWrite(real, buffer, amount, offset);
+    // SQLite never writes bytes 0-15. A new file gets the Jet signature there
+    // with its first page, so that it can be opened again.
+    sqlite3_int64 size = 0;
+    int rc = RealSize(real, &size);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (size < kHeaderSize) {
+        rc = real->pMethods->xWrite(real, kJetSignature, kHeaderSize, 0);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    if (offset + amount <= kHeaderSize)
+        return SQLITE_OK;
+    const int skip = int(kHeaderSize - offset);
+    return real->pMethods->xWrite(real, static_cast<const char *>(buffer) + skip, amount - skip,
+                                  kHeaderSize);
+}
+
+int Truncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    sqlite3_file *real = Real(file);
+    if (size >= kHeaderSize)
+        return real->pMethods->xTruncate(real, size);
+    // Never cut into the reserved bytes, and never grow a file to them.
+    sqlite3_int64 current = 0;
+    const int rc = RealSize(real, &current);
+    if (rc != SQLITE_OK || current <= kHeaderSize)
+        return rc;
+    return real->pMethods->xTruncate(real, kHeaderSize);
+}
+
+int Sync(sqlite3_file *file, int flags)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xSync(real, flags);
+}
+
+int FileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    const int rc = RealSize(Real(file), size);
+    if (rc == SQLITE_OK && *size <= kHeaderSize)
+        *size = 0;
+    return rc;
+}
+
+int Lock(sqlite3_file *file, int lock)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xLock(real, lock);
+}
+
+int Unlock(sqlite3_file *file, int lock)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xUnlock(real, lock);
+}
+
+int CheckReservedLock(sqlite3_file *file, int *reserved)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xCheckReservedLock(real, reserved);
+}
+
+int FileControl(sqlite3_file *file, int op, void *arg)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xFileControl(real, op, arg);
+}
+
+int SectorSize(sqlite3_file *file)
+{
+    sqlite3_file *real = Real(file);
+    return real->pMethods->xSectorSize(real);
+}
+
+int DeviceCharacteristics(sqlite3_file *file)
+{
+    sqlite3_file *real = Real(file);
+    // A batch-atomic write would bypass the byte mapping.
+    return real->pMethods->xDeviceCharacteristics(real) & ~SQLITE_IOCAP_BATCH_ATOMIC;
+}
+
+int ShmMap(sqlite3_file *file, int page, int pageSize, int extend, void volatile **out)
+{
+    sqlite3_file *real = Real(file);
+    if (real->pMethods->iVersion < 2 || !real->pMethods->xShmMap)
+        return SQLITE_IOERR_SHMMAP;
+    return real->pMethods->xShmMap(real, page, pageSize, extend, out);
+}
+
+int ShmLock(sqlite3_file *file, int offset, int n, int flags)
+{
+    sqlite3_file *real = Real(file);
+    if (real->pMethods->iVersion < 2 || !real->pMethods->xShmLock)
+        return SQLITE_IOERR_SHMLOCK;
+    return real->pMethods->xShmLock(real, offset, n, flags);
+}
+
+void ShmBarrier(sqlite3_file *file)
+{
+    sqlite3_file *real = Real(file);
+    if (real->pMethods->iVersion >= 2 && real->pMethods->xShmBarrier)
+        real->pMethods->xShmBarrier(real);
+}
+
+int ShmUnmap(sqlite3_file *file, int deleteFlag)
+{
+    sqlite3_file *real = Real(file);
+    if (real->pMethods->iVersion < 2 || !real->pMethods->xShmUnmap)
+        return SQLITE_OK;
+    return real->pMethods->xShmUnmap(real, deleteFlag);
+}
+
+// Memory-mapped pages would show the raw bytes 0-15: always read through xRead.
+int Fetch(sqlite3_file *, sqlite3_int64, int, void **page)
+{
+    *page = nullptr;
+    return SQLITE_OK;
+}
+
+int Unfetch(sqlite3_file *, sqlite3_int64, void *)
+{
+    return SQLITE_OK;
+}
+
+const sqlite3_io_methods kMethods = {
+    3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
+    FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+    Fetch, Unfetch,
+};
+
+// ---- the VFS ----
+
+bool HeaderAccepted(sqlite3_file *real, int flags)
+{
+    sqlite3_int64 size = 0;
+    if (RealSize(real, &size) != SQLITE_OK)
+        return false;
+    if (size == 0)
+        return (flags & SQLITE_OPEN_CREATE) != 0;
+    if (size < kHeaderSize)
+        return false;
+    char header[kHeaderSize];
+    if (real->pMethods->xRead(real, header, kHeaderSize, 0) != SQLITE_OK)
+        return false;
+    return std::memcmp(header, kJetSignature, kHeaderSize) == 0;
+}
+
+int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    sqlite3_vfs *root = Root(vfs);
+    if (!(flags & SQLITE_OPEN_MAIN_DB))
+        return root->xOpen(root, name, file, flags, outFlags);
+
+    file->pMethods = nullptr;
+    sqlite3_file *real = Real(file);
+    int rc = root->xOpen(root, name, real, flags, outFlags);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (!HeaderAccepted(real, flags)) {
+        real->pMethods->xClose(real);
+        return SQLITE_NOTADB;
+    }
+    file->pMethods = &kMethods;
+    return SQLITE_OK;
+}
+
+int Delete(sqlite3_vfs *vfs, const char *name, int syncDir)
+{
+    return Root(vfs)->xDelete(Root(vfs), name, syncDir);
+}
+
+int Access(sqlite3_vfs *vfs, const char *name, int flags, int *result)
+{
+    return Root(vfs)->xAccess(Root(vfs), name, flags, result);
+}
+
+int FullPathname(sqlite3_vfs *vfs, const char *name, int size, char *out)
+{
+    return Root(vfs)->xFullPathname(Root(vfs), name, size, out);
+}
+
+void *DlOpen(sqlite3_vfs *vfs, const char *path)
+{
+    return Root(vfs)->xDlOpen(Root(vfs), path);
+}
+
+void DlError(sqlite3_vfs *vfs, int size, char *out)
+{
+    Root(vfs)->xDlError(Root(vfs), size, out);
+}
+
+void (*DlSym(sqlite3_vfs *vfs, void *handle, const char *symbol))(void)
+{
+    return Root(vfs)->xDlSym(Root(vfs), handle, symbol);
+}
+
+void DlClose(sqlite3_vfs *vfs, void *handle)
+{
+    Root(vfs)->xDlClose(Root(vfs), handle);
+}
+
+int Randomness(sqlite3_vfs *vfs, int size, char *out)
+{
+    return Root(vfs)->xRandomness(Root(vfs), size, out);
+}
+
+int Sleep(sqlite3_vfs *vfs, int microseconds)
+{
+    return Root(vfs)->xSleep(Root(vfs), microseconds);
+}
+
+int CurrentTime(sqlite3_vfs *vfs, double *now)
+{
+    return Root(vfs)->xCurrentTime(Root(vfs), now);
+}
+
+int GetLastError(sqlite3_vfs *vfs, int size, char *out)
+{
+    return Root(vfs)->xGetLastError ? Root(vfs)->xGetLastError(Root(vfs), size, out) : 0;
+}
+
+int CurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *now)
+{
+    sqlite3_vfs *root = Root(vfs);
+    if (root->iVersion >= 2 && root->xCurrentTimeInt64)
+        return root->xCurrentTimeInt64(root, now);
+    double day = 0;
+    const int rc = root->xCurrentTime(root, &day);
+    *now = sqlite3_int64(day * 86400000.0);
+    return rc;
+}
+
+sqlite3_vfs *RegisterVfs()
+{
+    sqlite3_initialize();
+    static sqlite3_vfs vfs{};
+    sqlite3_vfs *root = sqlite3_vfs_find(nullptr);
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(HeaderFile)) + root->szOsFile;
+    vfs.mxPathname = root->mxPathname;
+    vfs.zName = kVfsName;
+    vfs.pAppData = root;
+    vfs.xOpen = Open;
+    vfs.xDelete = Delete;
+    vfs.xAccess = Access;
+    vfs.xFullPathname = FullPathname;
+    vfs.xDlOpen = DlOpen;
+    vfs.xDlError = DlError;
+    vfs.xDlSym = DlSym;
+    vfs.xDlClose = DlClose;
+    vfs.xRandomness = Randomness;
+    vfs.xSleep = Sleep;
+    vfs.xCurrentTime = CurrentTime;
+    vfs.xGetLastError = GetLastError;
+    vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+    sqlite3_vfs_register(&vfs, 0);
+    return &vfs;
+}
+
+} // namespace
+
+const char *HeaderVfsName()
+{
+    static sqlite3_vfs *const vfs = RegisterVfs();
+    return vfs->zName;
+}
+
+QString HeaderRefusedMessage(const QString &path)
+{
+    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
+                          "Jet signature (the bank is disguised or not a question bank)")
+        .arg(path);
+}
+
+} // namespace platform::db

@@ -1,0 +1,127 @@
+#include "questionbank/store/bank_file.h"
+
+#include "platform/db/access_check.h"
+#include "platform/db/connection.h"
+#include "platform/db/header_vfs.h"
+#include "platform/db/query.h"
+#include "platform/error.h"
+#include "questionbank/store/header_writer.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace questionbank {
+
+namespace {
+
+// The bank's tables: the questions, and the row count kept by triggers so
+// that counting the questions does not read the whole table.
+constexpr const char *kSchema =
+    "CREATE TABLE t_faq(question TEXT, answer TEXT);"
+    "CREATE TABLE orvalin_count(n INTEGER NOT NULL);"
+    "INSERT INTO orvalin_count(n) VALUES(0);"
+    "CREATE TRIGGER t_faq_counted_insert AFTER INSERT ON t_faq"
+    " BEGIN UPDATE orvalin_count SET n = n + 1; END;"
+    "CREATE TRIGGER t_faq_counted_delete AFTER DELETE ON t_faq"
+    " BEGIN UPDATE orvalin_count SET n = n - 1; END;";
+
+class Database {
+public:
+    explicit Database(const QString &path)
+    {
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       platform::db::HeaderVfsName());
+        if (rc != SQLITE_OK)
+            platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db_), path));
+    }
+    ~Database() { sqlite3_close_v2(db_); }
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void Exec(const char *sql)
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            platform::RaiseError(platform::db::EngineMessage(db_));
+    }
+    sqlite3 *handle() const { return db_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+} // namespace
+
+QList<QuestionRow> ParseQuestionLines(const QString &text)
+{
+    QList<QuestionRow> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype plus = line.indexOf(QLatin1Char('+'));
+        if (plus < 0)
+            continue;
+        rows.append({line.left(plus), line.mid(plus + 1)});
+    }
+    return rows;
+}
+
+QString FormatQuestionLine(const QuestionRow &row)
+{
+    return row.question + QLatin1Char('+') + row.answer;
+}
+
+void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        platform::RaiseError(QStringLiteral("%1 already exists").arg(path));
+    {
+        Database db(path);
+        db.Exec("PRAGMA journal_mode=DELETE");
+        db.Exec("BEGIN");
+        db.Exec(kSchema);
+        platform::db::WriteAccessRecord(db.handle(), password);
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)", -1,
+                               &stmt, nullptr) != SQLITE_OK)
+            platform::RaiseError(platform::db::EngineMessage(db.handle()));
+        for (const QuestionRow &row : rows) {
+            const QByteArray question = row.question.toUtf8();
+            const QByteArray answer = row.answer.toUtf8();
+            sqlite3_bind_text(stmt, 1, question.constData(), int(question.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, answer.constData(), int(answer.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(stmt);
+                platform::RaiseError(platform::db::EngineMessage(db.handle()));
+            }
+        }
+        sqlite3_finalize(stmt);
+        db.Exec("COMMIT");
+    }
+    DisguiseDbHeader(path);
+}
+
+void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetConnected(false);
+    RestoreDbHeader(path);
+    connection.SetConnectionString(platform::db::BuildConnectionString(path, password));
+    connection.SetConnected(true);
+    DisguiseDbHeader(path);
+}
+
+QList<QuestionRow> ReadAllRows(platform::db::Connection &connection)
+{
+    platform::db::Query query(connection);
+    platform::db::RunQuerySequence(query, QStringLiteral("select question, answer from t_faq"));
+    QList<QuestionRow> rows;
+    for (query.First(); !query.Eof(); query.Next())
+        rows.append({query.FieldAsString(QStringLiteral("question")),
+                     query.FieldAsString(QStringLiteral("answer"))});
+    return rows;
+}
+
+} // namespace questionbank

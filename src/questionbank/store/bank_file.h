@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace questionbank {
+
+struct QuestionRow {
+    QString question;
+    QString answer;
+    bool operator==(const QuestionRow &) const = default;
+};
+
+// Question-answer lines: each non-empty line splits at its first ASCII "+"
+// into question and answer, nothing trimmed; a line without "+" is skipped.
+// Line ends are LF or CR LF.
+QList<QuestionRow> ParseQuestionLines(const QString &text);
+QString FormatQuestionLine(const QuestionRow &row);
+
+// Makes a new bank at `path` (which must not exist) holding `rows`, protected
+// by `password`, and leaves it with the disguise header at rest.
+void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password);
+
+// Opens `connection` on the bank at `path` the way the program does at
+// start-up: Jet signature written in place, connection opened, disguise
+// header written back while it stays open.
+void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password);
+
+// Every row of t_faq, in the engine's order.
+QList<QuestionRow> ReadAllRows(platform::db::Connection &connection);
+
+} // namespace questionbank

@@ -1,1 +1,0 @@
-// The question bank's files: start-up preparation and bank creation.
