@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using questionbank::store::QuestionRow;
+using questionbank::QuestionRow;
 
 namespace QTest {
 template <>

@@ -79,12 +79,12 @@ void TFormDao::FormShow(QObject *)
 // "开始导入"
 void TFormDao::suiButton1Click(QObject *)
 {
-    const QList<questionbank::store::QuestionRow> rows = questionbank::ParseImportLines(Memo->Text());
+    const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(Memo->Text());
     if (rows.isEmpty()) {
         platform::ShowMessage(QStringLiteral("无可用数据导入"));
         return;
     }
-    questionbank::store::InsertQuestionRows(ADOTemp->GetConnection(), rows);
+    questionbank::InsertQuestionRows(ADOTemp->GetConnection(), rows);
     platform::ShowMessage(QStringLiteral("全部导入完毕。"));
     close();
 }

@@ -21,7 +21,7 @@ QStringList SplitIntoLines(const QString &text)
     return lines;
 }
 
-store::QuestionRow SplitQuestionLine(const QString &line)
+QuestionRow SplitQuestionLine(const QString &line)
 {
     const qsizetype plus = line.indexOf(QLatin1Char('+'));
     if (plus < 0)
@@ -29,9 +29,9 @@ store::QuestionRow SplitQuestionLine(const QString &line)
     return {line.left(plus), line.mid(plus + 1)};
 }
 
-QList<store::QuestionRow> ParseImportLines(const QString &text)
+QList<QuestionRow> ParseImportLines(const QString &text)
 {
-    QList<store::QuestionRow> rows;
+    QList<QuestionRow> rows;
     const QStringList lines = SplitIntoLines(text);
     rows.reserve(lines.size());
     for (const QString &line : lines)

@@ -3,7 +3,7 @@
 // Question-answer lines: the one-line form "question+answer" that the marked
 // export writes and the batch import reads back.
 
-#include "questionbank/store/batch_insert.h"
+#include "questionbank/store/bank_file.h"
 
 #include <QList>
 #include <QString>
@@ -19,10 +19,10 @@ QStringList SplitIntoLines(const QString &text);
 // Splits one line at its first ASCII "+": the question is what comes before
 // it and the answer what comes after it, nothing trimmed. A line without "+"
 // has an empty question and is all answer.
-store::QuestionRow SplitQuestionLine(const QString &line);
+QuestionRow SplitQuestionLine(const QString &line);
 
 // Every line of `text` as a question row, in order.
-QList<store::QuestionRow> ParseImportLines(const QString &text);
+QList<QuestionRow> ParseImportLines(const QString &text);
 
 // "question+answer".
 QString FormatQuestionLine(const QString &question, const QString &answer);

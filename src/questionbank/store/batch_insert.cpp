@@ -5,13 +5,13 @@
 
 #include <sqlite3.h>
 
-namespace questionbank::store {
+namespace questionbank {
 
 namespace {
 
 [[noreturn]] void RaiseEngineError(sqlite3 *db)
 {
-    platform::RaiseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    platform::RaiseError(platform::db::EngineMessage(db));
 }
 
 // The one insert, prepared once for all rows and finalized however the
@@ -36,7 +36,7 @@ public:
             || sqlite3_bind_text(stmt_, 2, answer.constData(), int(answer.size()), SQLITE_STATIC) != SQLITE_OK)
             RaiseEngineError(db_);
         const int rc = sqlite3_step(stmt_);
-        const QString message = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString message = rc == SQLITE_DONE ? QString() : platform::db::EngineMessage(db_);
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         if (rc != SQLITE_DONE)
@@ -71,4 +71,4 @@ void InsertQuestionRows(platform::db::Connection &connection, const QList<Questi
     }
 }
 
-} // namespace questionbank::store
+} // namespace questionbank

@@ -2,22 +2,15 @@
 
 // Storing many question rows at once, all or nothing.
 
+#include "questionbank/store/bank_file.h"
+
 #include <QList>
-#include <QString>
 
 namespace platform::db {
 class Connection;
 }
 
-namespace questionbank::store {
-
-// One row of t_faq.
-struct QuestionRow {
-    QString question;
-    QString answer;
-
-    friend bool operator==(const QuestionRow &, const QuestionRow &) = default;
-};
+namespace questionbank {
 
 // Inserts one row of t_faq per entry of `rows`, in order, with both texts as
 // bound values of one prepared insert, inside one transaction: either every
@@ -25,4 +18,4 @@ struct QuestionRow {
 // the engine's message) is passed on. A closed connection is opened first.
 void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 
-} // namespace questionbank::store
+} // namespace questionbank
