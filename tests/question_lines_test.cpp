@@ -2,17 +2,11 @@
 // question and an answer, without any window.
 #include "questionbank/question_lines.h"
 
+#include "support/dialog_bank.h"
+
 #include <QTest>
 
 using questionbank::QuestionRow;
-
-namespace QTest {
-template <>
-char *toString(const QuestionRow &row)
-{
-    return QTest::toString(QStringLiteral("question[%1] answer[%2]").arg(row.question, row.answer));
-}
-} // namespace QTest
 
 class QuestionLinesTest : public QObject {
     Q_OBJECT
