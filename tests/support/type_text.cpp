@@ -1,0 +1,39 @@
+#include "support/type_text.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+bool IsAscii(QChar c)
+{
+    return c.unicode() < 0x80;
+}
+
+void Commit(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+void TypeText(QWidget *widget, const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool ascii = IsAscii(text.at(i));
+        qsizetype end = i;
+        while (end < text.size() && IsAscii(text.at(end)) == ascii)
+            ++end;
+        const QString run = text.mid(i, end - i);
+        if (ascii)
+            QTest::keyClicks(widget, run);
+        else
+            Commit(widget, run);
+        i = end;
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Types `text` into `widget` as a user would: ASCII through key clicks,
+// everything else (Chinese, full-width characters) as an input method's
+// committed text, since QTest::keyClicks cannot send non-ASCII characters.
+void TypeText(QWidget *widget, const QString &text);
