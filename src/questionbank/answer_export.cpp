@@ -34,7 +34,9 @@ QString ExportFilePath(const QString &directory, const QString &fileName)
 bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (disk full, size limit) shows in the
+    // count written: a buffered QSaveFile commits a cut-off file as success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
