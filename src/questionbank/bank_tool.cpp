@@ -2,13 +2,18 @@
 // one as such lines.
 //   orvalin-bank create BANK LINES   new bank BANK from the UTF-8 file LINES
 //   orvalin-bank dump BANK           prints every row of BANK as question+answer
+//   orvalin-bank startup DIR [STEP]  runs the start-up preparation on DIR/faq.db;
+//                                    with STEP, the process aborts right after
+//                                    that step (used by the crash tests)
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -37,10 +42,23 @@ int Dump(const QString &bank)
     return 0;
 }
 
+int Startup(const QString &dir, int abortAfterStep)
+{
+    platform::db::Connection connection;
+    questionbank::PrepareQuestionBank(connection, dir, [abortAfterStep](questionbank::StartupStep step) {
+        if (step == abortAfterStep)
+            std::abort(); // as abrupt as a kill: no destructor, no flush of our own
+    });
+    const int rows = int(questionbank::ReadAllRows(connection).size());
+    std::printf("%d\n", rows);
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n"
-                         "       orvalin-bank dump BANK\n");
+                         "       orvalin-bank dump BANK\n"
+                         "       orvalin-bank startup DIR [STEP]\n");
     return 2;
 }
 
@@ -55,6 +73,8 @@ int main(int argc, char **argv)
             return Create(args.at(2), args.at(3));
         if (args.size() == 3 && args.at(1) == QLatin1String("dump"))
             return Dump(args.at(2));
+        if ((args.size() == 3 || args.size() == 4) && args.at(1) == QLatin1String("startup"))
+            return Startup(args.at(2), args.size() == 4 ? args.at(3).toInt() : 0);
     } catch (const platform::Error &error) {
         std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
         return 1;

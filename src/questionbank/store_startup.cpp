@@ -1,6 +1,8 @@
 // FormCreate: prepares the question bank and opens the connection.
 #include "app/Frmbaby.h"
+#include "questionbank/store/startup.h"
 
 void TFormBaby::FormCreate(QObject *)
 {
+    questionbank::PrepareQuestionBank(*ADOConnection1, questionbank::ExecutableDirectory());
 }

@@ -252,6 +252,19 @@ int Query::RecordCount()
 int Query::CountWholeTable(const QString &table) const
 {
     sqlite3 *db = connection_.Handle();
+    // A bank keeps the row count of its tables in orvalin_count, maintained
+    // by triggers: reading it does not grow with the table. Without it, the
+    // engine counts the rows.
+    {
+        Statement kept;
+        if (sqlite3_prepare_v2(db, "select n from orvalin_count where tbl = ?", -1, &kept.stmt,
+                               nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(kept.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(kept.stmt) == SQLITE_ROW)
+                return sqlite3_column_int(kept.stmt, 0);
+        }
+    }
     Statement statement;
     const QByteArray text = QStringLiteral("select count(*) from \"%1\"").arg(table).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr)
@@ -288,10 +301,11 @@ QString Query::FieldAsString(const QString &name) const
 {
     if (Eof())
         return {};
-    const qsizetype column = result_->columns.indexOf(name, Qt::CaseInsensitive);
-    if (column < 0)
-        return {};
-    return result_->rows.at(result_->position).at(column);
+    for (qsizetype column = 0; column < result_->columns.size(); ++column) {
+        if (result_->columns.at(column).compare(name, Qt::CaseInsensitive) == 0)
+            return result_->rows.at(result_->position).at(column);
+    }
+    return {};
 }
 
 void RunQuerySequence(Query &query, const QString &statement, const QVariantList &values)

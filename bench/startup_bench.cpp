@@ -1,0 +1,159 @@
+// Start-up time with an empty bank and with a 200 MB bank: the time from the
+// start of the question bank's preparation (FormCreate) to the question count
+// read by the show sequence ("select * from t_faq" and its RecordCount), and,
+// when the windows can be built, the main window's construction and first
+// show under the offscreen platform.
+//
+//   startup_bench [MEGABYTES]   (default 200)
+
+#include "app/Frmbaby.h"
+#include "platform/application.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/messages.h"
+#include "questionbank/store/bank_file.h"
+#include "questionbank/store/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+
+// Fills the bank in `dir` with rows of about 200 bytes until the file holds
+// `megabytes`.
+void FillBank(const QString &dir, qint64 megabytes)
+{
+    platform::db::Connection connection;
+    questionbank::OpenBank(connection, questionbank::BankPath(dir), kPassword);
+    platform::db::Query query(connection);
+    const QString question = QStringLiteral("下列哪一项是第%1道练习题的正确说法，请在四个选项中选出唯一的答案？T");
+    const QString answer = QStringLiteral("第%1题的答案是选项甲，因为题目所说的内容与史书记载一致");
+    const qint64 target = megabytes * 1024 * 1024;
+    int n = 0;
+    while (QFileInfo(questionbank::BankPath(dir)).size() < target) {
+        connection.BeginTrans();
+        for (int i = 0; i < 20000; ++i, ++n)
+            platform::db::RunAppendSequence(query, question.arg(n), answer.arg(n));
+        connection.CommitTrans();
+    }
+}
+
+struct StoreTiming {
+    double milliseconds;
+    int count;
+};
+
+StoreTiming TimeStoreStartup(const QString &dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    platform::db::Connection connection;
+    questionbank::PrepareQuestionBank(connection, dir);
+    platform::db::Query query(connection);
+    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
+    const int count = query.RecordCount();
+    return {timer.nsecsElapsed() / 1e6, count};
+}
+
+double TimeCountStar(const QString &dir)
+{
+    platform::db::Connection connection;
+    questionbank::OpenBank(connection, questionbank::BankPath(dir), kPassword);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(connection.Handle(), "select count(*) from t_faq", nullptr, nullptr, nullptr);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The whole window: TFormBaby's construction (FormCreate included) and its
+// first show (the show sequence with the question count). The window opens
+// the faq.db beside the executable, so the bank is put there for the run.
+double TimeWindowStartup(const QString &bankDir, QString *countText)
+{
+    const QString besideExe = questionbank::BankPath(questionbank::ExecutableDirectory());
+    if (QFileInfo::exists(besideExe))
+        return -1; // never replace a bank that is not ours
+    if (!QFile::rename(questionbank::BankPath(bankDir), besideExe))
+        return -1;
+    platform::MessageRecorder recorder;
+    QElapsedTimer timer;
+    timer.start();
+    double ms;
+    {
+        TFormBaby window;
+        window.ShowFirst();
+        QCoreApplication::processEvents();
+        ms = timer.nsecsElapsed() / 1e6;
+        *countText = window.LabNum ? window.LabNum->text() : QString();
+    }
+    QFile::rename(besideExe, questionbank::BankPath(bankDir));
+    if (!recorder.shown().isEmpty())
+        *countText += QStringLiteral(" (boxes: %1)").arg(recorder.shown().join(QStringLiteral(" | ")));
+    return ms;
+}
+
+void Report(const char *label, const QString &dir, bool withWindow)
+{
+    QList<double> store;
+    int count = 0;
+    for (int run = 0; run < 7; ++run) {
+        const StoreTiming t = TimeStoreStartup(dir);
+        store.append(t.milliseconds);
+        count = t.count;
+    }
+    QList<double> countStar;
+    for (int run = 0; run < 3; ++run)
+        countStar.append(TimeCountStar(dir));
+    std::printf("%-10s %8.1f MB  %9d rows  preparation + count: median %7.2f ms (min %.2f)"
+                "  [plain count(*) would take %.1f ms]\n",
+                label, QFileInfo(questionbank::BankPath(dir)).size() / 1048576.0, count,
+                Median(store), *std::min_element(store.begin(), store.end()), Median(countStar));
+    if (withWindow) {
+        QList<double> window;
+        QString text;
+        for (int run = 0; run < 3; ++run)
+            window.append(TimeWindowStartup(dir, &text));
+        std::printf("%-10s window construction + first show: median %7.1f ms, count label \"%s\"\n",
+                    label, Median(window), text.toUtf8().constData());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::PrepareProcess();
+    QApplication app(argc, argv);
+    platform::SetUpApplication(app);
+    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
+    const bool withWindow = qEnvironmentVariableIsEmpty("ORVALIN_BENCH_NO_WINDOW");
+
+    QTemporaryDir emptyDir, bigDir;
+    questionbank::CreateBank(questionbank::BankPath(emptyDir.path()), {}, kPassword);
+    questionbank::CreateBank(questionbank::BankPath(bigDir.path()), {}, kPassword);
+    QElapsedTimer fill;
+    fill.start();
+    FillBank(bigDir.path(), megabytes);
+    std::printf("made a %lld MB bank in %.1f s\n", megabytes, fill.elapsed() / 1000.0);
+
+    Report("empty", emptyDir.path(), withWindow);
+    Report("big", bigDir.path(), withWindow);
+    return 0;
+}

@@ -1,0 +1,237 @@
+// The header writers and the header-mapping VFS: bytes 0-15 belong to the
+// program, every byte from 16 on to the engine.
+
+#include "platform/db/connection.h"
+#include "platform/db/header_vfs.h"
+#include "platform/db/query.h"
+#include "platform/error.h"
+#include "questionbank/store/bank_file.h"
+#include "questionbank/store/header_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+using platform::db::Connection;
+using platform::db::Query;
+using questionbank::QuestionRow;
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QByteArray kJet(platform::db::kJetSignature, 16);
+const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QByteArray kSqliteMagic("SQLite format 3\0", 16);
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString Error(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const platform::Error &error) {
+        return error.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+QList<QuestionRow> SomeRows(int n)
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append({QStringLiteral("第%1题：长江是中国最长的河流吗？T").arg(i), QStringLiteral("是%1").arg(i)});
+    return rows;
+}
+
+void OpenSigned(Connection &connection, const QString &bank)
+{
+    connection.SetConnectionString(platform::db::BuildConnectionString(bank, kPassword));
+    connection.SetConnected(true);
+}
+
+} // namespace
+
+class StoreVfsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString Path(const char *name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+    void headerWriterWritesExactlyBytes0To15_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QByteArray>("after");
+        QByteArray body;
+        for (int i = 0; i < 5000; ++i)
+            body.append(char(i * 7 + 3));
+        QTest::newRow("restore, long file") << body << true << kJet + body.mid(16);
+        QTest::newRow("disguise, long file") << body << false << kDisguise + body.mid(16);
+        QTest::newRow("restore, exactly 16 bytes") << body.left(16) << true << kJet;
+        QTest::newRow("restore, short file grows to 16") << QByteArray("abc") << true << kJet;
+        QTest::newRow("disguise, empty file grows to 16") << QByteArray() << false << kDisguise;
+    }
+    void headerWriterWritesExactlyBytes0To15()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, restore);
+        QFETCH(QByteArray, after);
+        const QString path = Path("faq.db");
+        WriteAll(path, before);
+        restore ? RestoreDbHeader(path) : DisguiseDbHeader(path);
+        QCOMPARE(ReadAll(path), after);
+    }
+
+    void headerWriterOnMissingFileDoesNothing()
+    {
+        RestoreDbHeader(Path("faq.db"));
+        DisguiseDbHeader(Path("faq.db"));
+        QVERIFY(QDir(dir_->path()).isEmpty());
+    }
+
+    void headerWriterRaisesWhenFileCannotBeOpened()
+    {
+        // Something that exists but cannot be opened for writing (a directory
+        // works even for a privileged user).
+        QDir(dir_->path()).mkdir(QStringLiteral("faq.db"));
+        const QString path = Path("faq.db");
+        QCOMPARE(Error([&] { RestoreDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
+        QCOMPARE(Error([&] { DisguiseDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
+    }
+
+    void shimOpensOnlyTheJetSignature_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("jet signature") << kJet << true;
+        QTest::newRow("disguise header") << kDisguise << false;
+        QTest::newRow("sqlite's own magic") << kSqliteMagic << false;
+        QTest::newRow("zeros") << QByteArray(16, '\0') << false;
+    }
+    void shimOpensOnlyTheJetSignature()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, opens);
+        const QString bank = Path("faq.db");
+        questionbank::CreateBank(bank, SomeRows(3), kPassword);
+        QByteArray bytes = ReadAll(bank);
+        WriteAll(bank, header + bytes.mid(16));
+
+        Connection connection;
+        const QString error = Error([&] { OpenSigned(connection, bank); });
+        QCOMPARE(connection.Connected(), opens);
+        if (opens) {
+            QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
+        } else {
+            QVERIFY2(error.contains(bank), qPrintable(error));
+            QVERIFY2(error.contains(QLatin1String("Jet signature")), qPrintable(error));
+        }
+        // Refused or not, the file is as it was.
+        connection.SetConnected(false);
+        QCOMPARE(ReadAll(bank).left(16), header);
+    }
+
+    void tooShortFileIsRefused()
+    {
+        const QString bank = Path("faq.db");
+        WriteAll(bank, kJet.left(10));
+        Connection connection;
+        QVERIFY(Error([&] { OpenSigned(connection, bank); }).contains(bank));
+        QCOMPARE(ReadAll(bank), kJet.left(10));
+    }
+
+    // Opened with the signature, then disguised on disk while open: reads,
+    // writes and commits (each rewrites page 1) go on through the mapping,
+    // and the engine never puts its own bytes into 0-15.
+    void readsAndWritesWithTheDisguiseOnDisk()
+    {
+        const QString bank = Path("faq.db");
+        questionbank::CreateBank(bank, SomeRows(10), kPassword);
+        Connection connection;
+        questionbank::OpenBank(connection, bank, kPassword);
+        QCOMPARE(ReadAll(bank).left(16), kDisguise);
+
+        Query query(connection);
+        QList<QuestionRow> expected = SomeRows(10);
+        for (int batch = 0; batch < 5; ++batch) {
+            connection.BeginTrans();
+            for (int i = 0; i < 400; ++i) {
+                const QuestionRow row{QStringLiteral("批%1行%2").arg(batch).arg(i), QString(300, QChar(0x5B57))};
+                platform::db::RunAppendSequence(query, row.question, row.answer);
+                expected.append(row);
+            }
+            connection.CommitTrans();
+            QCOMPARE(ReadAll(bank).left(16), kDisguise);
+        }
+        platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '批0%'"));
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [](const QuestionRow &r) { return r.question.startsWith(QStringLiteral("批0")); }),
+                       expected.end());
+        platform::db::RunCommandSequence(query, QStringLiteral("vacuum"));
+        QCOMPARE(ReadAll(bank).left(16), kDisguise);
+        QCOMPARE(questionbank::ReadAllRows(connection), expected);
+        connection.SetConnected(false);
+
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("faq.db")});
+        Connection again;
+        questionbank::OpenBank(again, bank, kPassword);
+        QCOMPARE(questionbank::ReadAllRows(again), expected);
+    }
+
+    // A transaction cut off by a crash leaves a hot journal; the next opening
+    // rolls it back through the mapping, whatever header is on disk.
+    void hotJournalIsRolledBack()
+    {
+        const QString bank = Path("faq.db");
+        questionbank::CreateBank(bank, SomeRows(50), kPassword);
+        Connection connection;
+        questionbank::OpenBank(connection, bank, kPassword);
+        const qint64 sizeBefore = QFileInfo(bank).size();
+        sqlite3_exec(connection.Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
+        Query query(connection);
+        connection.BeginTrans();
+        platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
+        for (int i = 0; i < 2000; ++i)
+            platform::db::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
+        // The small cache has spilled changed pages into the bank: take the
+        // files as a crash would leave them.
+        QDir(dir_->path()).mkdir(QStringLiteral("crash"));
+        const QString crashed = Path("crash/faq.db");
+        QVERIFY(QFileInfo(bank).size() > sizeBefore); // the changes reached the file
+        QVERIFY(QFile::copy(bank, crashed));
+        QVERIFY(QFile::copy(bank + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        connection.RollbackTrans();
+
+
+        Connection recovered;
+        questionbank::OpenBank(recovered, crashed, kPassword);
+        QCOMPARE(questionbank::ReadAllRows(recovered), SomeRows(50));
+        Query count(recovered);
+        platform::db::RunQuerySequence(count, QStringLiteral("select * from t_faq"));
+        QCOMPARE(count.RecordCount(), 50);
+        QVERIFY(!QFile::exists(crashed + QStringLiteral("-journal")));
+        QCOMPARE(QFileInfo(crashed).size(), sizeBefore);
+        QCOMPARE(ReadAll(crashed).mid(16), ReadAll(bank).mid(16));
+        QCOMPARE(ReadAll(crashed).left(16), kDisguise);
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreVfsTest)
+#include "store_vfs_test.moc"
