@@ -1,6 +1,7 @@
 // Batch import of 100 000 question-answer lines: the import dialog's handler
 // (split the box's text, store every row in one transaction through one
 // prepared insert) against a baseline of one auto-committed insert per line.
+// Both banks carry the search index, whose triggers every insert runs.
 //
 //   import_bench [lines] [baseline-seconds]
 //
@@ -13,6 +14,7 @@
 #include "questionbank/question_lines.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"
+#include "questionbank/store/search_index.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,6 +58,7 @@ int main(int argc, char *argv[])
         questionbank::CreateBank(path, {}, kPassword);
         platform::db::Connection connection;
         questionbank::OpenBank(connection, path, kPassword);
+        questionbank::EnsureSearchIndex(connection); // as the program's first search page show does
         TFormDao form(connection);
         form.show();
         form.Memo->setPlainText(text);
@@ -74,6 +77,29 @@ int main(int argc, char *argv[])
                     seconds * 1e6 / lines);
     }
 
+    // The parts of the handler: reading the box, splitting, storing.
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("faq.db"));
+        questionbank::CreateBank(path, {}, kPassword);
+        platform::db::Connection connection;
+        questionbank::OpenBank(connection, path, kPassword);
+        questionbank::EnsureSearchIndex(connection);
+        platform::SkinMemo box;
+        box.setPlainText(text);
+
+        QElapsedTimer timer;
+        timer.start();
+        const QString boxText = box.Text();
+        const double read = timer.nsecsElapsed() / 1e9;
+        const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(boxText);
+        const double split = timer.nsecsElapsed() / 1e9 - read;
+        platform::db::Query query(connection);
+        questionbank::InsertQuestionRows(query, rows);
+        const double store = timer.nsecsElapsed() / 1e9 - read - split;
+        std::printf("  of which: box text %.3f s, splitting %.3f s, storing %.3f s\n", read, split, store);
+    }
+
     // Baseline: one auto-committed insert per line, as a statement each.
     {
         QTemporaryDir dir;
@@ -81,6 +107,7 @@ int main(int argc, char *argv[])
         questionbank::CreateBank(path, {}, kPassword);
         platform::db::Connection connection;
         questionbank::OpenBank(connection, path, kPassword);
+        questionbank::EnsureSearchIndex(connection);
         platform::db::Query query(connection);
         const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(text);
 

@@ -123,6 +123,8 @@ void DialogImportTest::importsEveryLine_data()
     QTest::newRow("a lone line break is one empty row") << "\n" << Rows{{"", ""}};
     QTest::newRow("percent and apostrophe stored as typed")
         << "100%+it's %s" << Rows{{"100%", "it's %s"}};
+    QTest::newRow("quotes, backslash, tab and a character outside the BMP")
+        << QStringLiteral("a\\b \"c\"+😀\td") << Rows{{QStringLiteral("a\\b \"c\""), QStringLiteral("😀\td")}};
     QTest::newRow("Chinese and full-width plus")
         << QStringLiteral("#问＋题+答案\n题目 + 答") << Rows{{"#问＋题", "答案"}, {"题目 ", " 答"}};
 }

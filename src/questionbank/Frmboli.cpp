@@ -39,8 +39,8 @@ const QStringList kInstructionLines = {
 // Questions containing the marker, without those ending in "T" (the game's
 // own). The marker is bound, so quotes in it are plain text while "%" keeps
 // its meaning in the pattern.
-const QString kMarkedQuestions = QStringLiteral(
-    "select * from t_faq where question like '%' || ? || '%' and question not like '%T'");
+const QString kMarkedQuestions =
+    QStringLiteral("select * from t_faq where question like ? and question not like '%T'");
 
 platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
@@ -127,7 +127,7 @@ void TFormBoli::FormShow(QObject *)
 // the listing as it was.
 void TFormBoli::suiButton1Click(QObject *)
 {
-    platform::db::RunQuerySequence(*ADOTemp, kMarkedQuestions, {EdtBiaozhi->text()});
+    platform::db::RunQuerySequence(*ADOTemp, kMarkedQuestions, {platform::db::LikeContaining(EdtBiaozhi->text())});
     if (ADOTemp->RecordCount() == 0) {
         platform::ShowMessage(QStringLiteral("你似乎没有往数据里存放此类标记的题目"));
         return;

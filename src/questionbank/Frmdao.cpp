@@ -84,7 +84,7 @@ void TFormDao::suiButton1Click(QObject *)
         platform::ShowMessage(QStringLiteral("无可用数据导入"));
         return;
     }
-    questionbank::InsertQuestionRows(ADOTemp->GetConnection(), rows);
+    questionbank::InsertQuestionRows(*ADOTemp, rows);
     platform::ShowMessage(QStringLiteral("全部导入完毕。"));
     close();
 }

@@ -1,6 +1,7 @@
 #include "support/dialog_bank.h"
 
 #include "platform/db/query.h"
+#include "questionbank/store/search_index.h"
 
 #include <QTest>
 
@@ -9,6 +10,8 @@ DialogTestBank::DialogTestBank(const QList<questionbank::QuestionRow> &rows)
     const QString path = dir_.filePath(QStringLiteral("faq.db"));
     questionbank::CreateBank(path, rows, QString::fromLatin1(platform::db::kDatabasePassword));
     questionbank::OpenBank(connection_, path, QString::fromLatin1(platform::db::kDatabasePassword));
+    // As the program's bank has it once the search page has been shown.
+    questionbank::EnsureSearchIndex(connection_);
 }
 
 QList<questionbank::QuestionRow> DialogTestBank::Rows()

@@ -7,15 +7,16 @@
 #include <QList>
 
 namespace platform::db {
-class Connection;
+class Query;
 }
 
 namespace questionbank {
 
-// Inserts one row of t_faq per entry of `rows`, in order, with both texts as
-// bound values of one prepared insert, inside one transaction: either every
-// row is stored, or on an error none is and the error (platform::Error with
-// the engine's message) is passed on. A closed connection is opened first.
-void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
+// Inserts one row of t_faq per entry of `rows`, in order, through `query`,
+// inside one transaction: either every row is stored, or on an error none is
+// and the error (platform::Error with the engine's message) is passed on. The
+// texts are bound values, never statement text. A closed connection is
+// opened first.
+void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
 
 } // namespace questionbank
