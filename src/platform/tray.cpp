@@ -1,15 +1,102 @@
 #include "platform/tray.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace platform {
 
-TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {}
-TrayIcon::~TrayIcon() = default;
-bool TrayIcon::Available() const { return false; }
-void TrayIcon::MinimizeApplication() { mainWindow_->showMinimized(); }
-void TrayIcon::RestoreApplication() { mainWindow_->showNormal(); }
+namespace {
+
+// Top-level windows the user sees; pop-ups and tooltips close by themselves.
+bool IsApplicationWindow(const QWidget *widget)
+{
+    if (!widget->isWindow() || !widget->isVisible())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainWindow)
+{
+    QIcon picture = QApplication::windowIcon();
+    if (picture.isNull())
+        picture = ApplicationIcon();
+    icon_ = new QSystemTrayIcon(picture, this);
+    icon_->setObjectName(QStringLiteral("TrayIcon1"));
+    // No menu and no tooltip; only a double-click does something.
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            RestoreApplication();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        icon_->show();
+}
+
+TrayIcon::~TrayIcon()
+{
+    icon_->hide();
+}
+
+bool TrayIcon::Available() const
+{
+    if (availabilityOverride_.has_value())
+        return *availabilityOverride_;
+    return QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible();
+}
+
+void TrayIcon::OverrideAvailability(std::optional<bool> available)
+{
+    availabilityOverride_ = available;
+}
+
+void TrayIcon::MinimizeApplication()
+{
+    if (!Available()) {
+        // Without a notification area hiding would leave no way back: an
+        // ordinary minimize keeps the taskbar entry.
+        mainWindow_->showMinimized();
+        return;
+    }
+    if (hiddenInTray_)
+        return;
+    focusBeforeMinimize_ = QApplication::focusWidget();
+    hiddenWindows_.clear();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (IsApplicationWindow(window))
+            hiddenWindows_.append(window);
+    for (const QPointer<QWidget> &window : hiddenWindows_)
+        window->hide();
+    hiddenInTray_ = true;
+}
+
+void TrayIcon::RestoreApplication()
+{
+    if (hiddenInTray_) {
+        hiddenInTray_ = false;
+        for (const QPointer<QWidget> &window : hiddenWindows_)
+            if (!window.isNull() && window != mainWindow_)
+                window->show();
+        hiddenWindows_.clear();
+    }
+    if (mainWindow_->isMinimized())
+        mainWindow_->showNormal();
+    else
+        mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    if (!focusBeforeMinimize_.isNull()) {
+        QWidget *focus = focusBeforeMinimize_;
+        focusBeforeMinimize_.clear();
+        if (focus->isVisible()) {
+            focus->activateWindow();
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
 
 } // namespace platform
