@@ -72,6 +72,11 @@ TFormBoli::TFormBoli(platform::db::Connection &connection, QWidget *mainWindow)
     suiMemo1->setReadOnly(true);
     suiMemo1->SetBorderColor(platform::BgrColor(kGreyBorder));
     suiMemo1->SetTextColor(platform::BgrColor(kInstructionColour));
+    // The three lines as they stand, in the forms' small font, no scrolling.
+    suiMemo1->setFont(platform::UiFont());
+    suiMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    suiMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    suiMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     suiMemo1->SetLines(kInstructionLines);
     suiMemo1->setGeometry(kInstructions);
 
