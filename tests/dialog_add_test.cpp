@@ -65,6 +65,7 @@ void DialogAddTest::windowAndTabOrder()
 {
     QVERIFY(!form->isVisible());
     QCOMPARE(form->Caption(), QStringLiteral("增加题库"));
+    QCOMPARE(TitleButtons(form.get()), (QStringList{"MinimizeButton", "MaximizeButton", "CloseButton"}));
     QCOMPARE(form->size(), QSize(386, 206));
     QCOMPARE(form->minimumWidth(), 150);
     QCOMPARE(form->MemoQ->size(), QSize(241, 53));
@@ -201,7 +202,7 @@ void DialogAddTest::closeHidesWithoutSaving()
     form->suiButton3->click();
     QVERIFY(!form->isVisible());
     form->show();
-    form->close(); // the title bar's close button
+    QVERIFY(ClickTitleClose(form.get()));
     QVERIFY(!form->isVisible());
     QVERIFY(alive);
     QCOMPARE(bank->Rows(), before);
@@ -217,7 +218,7 @@ void DialogAddTest::importButtonLeavesBoxesUntouched()
 
     bool importShown = false;
     QTimer::singleShot(0, this, [&] {
-        importShown = dao->isVisible();
+        importShown = dao->isVisible() && dao->isModal();
         dao->Memo->setPlainText("x+y"); // typed but not imported
         dao->suiButton2->click();
     });

@@ -104,6 +104,7 @@ void DialogExportTest::windowAndInstructions()
 {
     QVERIFY(!form->isVisible());
     QCOMPARE(form->Caption(), QStringLiteral("剥离答案"));
+    QCOMPARE(TitleButtons(form.get()), (QStringList{"MinimizeButton", "CloseButton"}));
     QCOMPARE(form->size(), QSize(692, 548));
     QCOMPARE(form->minimumWidth(), 150);
     QCOMPARE(form->suiMemo1->size(), QSize(649, 49));
@@ -170,7 +171,7 @@ void DialogExportTest::showResetsOnlyWhenHidden()
     QVERIFY(form->EdtBiaozhi->text().isEmpty());
     QCOMPARE(form->Memo->Lines(), QStringList{kWaitingLine});
 
-    form->close(); // the title bar's close button hides it too
+    QVERIFY(ClickTitleClose(form.get())); // hides it too
     QVERIFY(!form->isVisible());
     QVERIFY(recorder->shown().isEmpty());
 }

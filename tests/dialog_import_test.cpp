@@ -86,6 +86,7 @@ void DialogImportTest::windowAndBox()
 {
     QVERIFY(!form->isVisible());
     QCOMPARE(form->Caption(), QStringLiteral("批量导入"));
+    QCOMPARE(TitleButtons(form.get()), (QStringList{"MinimizeButton", "MaximizeButton", "CloseButton"}));
     QCOMPARE(form->size(), QSize(559, 411));
     QCOMPARE(form->minimumWidth(), 150);
     QCOMPARE(form->Memo->size(), QSize(503, 269));
@@ -190,7 +191,7 @@ void DialogImportTest::closeImportsNothing()
     QVERIFY(!form->isVisible());
     form->show();
     form->Memo->setPlainText("a+1");
-    form->close(); // the title bar's close button
+    QVERIFY(ClickTitleClose(form.get()));
     QVERIFY(!form->isVisible());
     QCOMPARE(bank->Rows(), kExisting);
     QVERIFY(recorder->shown().isEmpty());

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "questionbank/store/search_index.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 DialogTestBank::DialogTestBank(const QList<questionbank::QuestionRow> &rows)
@@ -57,6 +58,26 @@ int DialogTestBank::Count()
     platform::db::Query query(connection_);
     platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
     return query.RecordCount();
+}
+
+QStringList TitleButtons(const QWidget *window)
+{
+    QStringList shown;
+    for (const char *name : {"MinimizeButton", "MaximizeButton", "CloseButton"}) {
+        const auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        if (button != nullptr && button->isVisibleTo(window))
+            shown << QString::fromLatin1(name);
+    }
+    return shown;
+}
+
+bool ClickTitleClose(QWidget *window)
+{
+    auto *button = window->findChild<QAbstractButton *>(QStringLiteral("CloseButton"));
+    if (button == nullptr)
+        return false;
+    button->click();
+    return true;
 }
 
 namespace questionbank {

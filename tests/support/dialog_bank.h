@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class DialogTestBank {
@@ -35,6 +36,14 @@ private:
     QTemporaryDir dir_;
     platform::db::Connection connection_;
 };
+
+class QWidget;
+
+// The skinned title bar's buttons that `window` shows, of "MinimizeButton",
+// "MaximizeButton" and "CloseButton" in that order.
+QStringList TitleButtons(const QWidget *window);
+// Presses the title bar's close button; false when there is none.
+bool ClickTitleClose(QWidget *window);
 
 // How QCOMPARE prints a row (found by argument-dependent lookup).
 namespace questionbank {
