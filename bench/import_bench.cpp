@@ -5,7 +5,7 @@
 //
 //   import_bench [lines] [baseline-seconds]
 //
-// The baseline stops after `baseline-seconds` (default 30) and its figure for
+// The baseline stops after `baseline-seconds` (default 10) and its figure for
 // all lines is then extrapolated from the lines it stored.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const double baselineLimit = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 30.0;
+    const double baselineLimit = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 10.0;
     const QString text = MakeText(lines);
 
     // The dialog's handler, from the box's text to the completion message.
