@@ -58,6 +58,7 @@ private slots:
     void listsMarkedQuestions_data();
     void listsMarkedQuestions();
     void noMatchKeepsEarlierListing();
+    void storeErrorKeepsListing();
     void exportedBytes_data();
     void exportedBytes();
     void fileNameFromClock_data();
@@ -220,6 +221,20 @@ void DialogExportTest::noMatchKeepsEarlierListing()
     recorder->clear();
     form->suiButton2->click();
     QCOMPARE(ReadFile(ExportPath()), QByteArray::fromHex("23cce2d2bb2bb4f0d2bb0d0a")); // "#题一+答一\r\n"
+}
+
+// The bank cannot be opened: the engine's error in the error box, and the
+// listing stays as it was.
+void DialogExportTest::storeErrorKeepsListing()
+{
+    platform::db::Connection closed;
+    TFormBoli unopened(closed, nullptr);
+    unopened.ShowModeless();
+    unopened.EdtBiaozhi->setText("#");
+    unopened.suiButton1->click();
+    QCOMPARE(recorder->errorBoxes().size(), 1);
+    QVERIFY(recorder->messages().isEmpty());
+    QCOMPARE(unopened.Memo->Lines(), QStringList{kWaitingLine});
 }
 
 void DialogExportTest::exportedBytes_data()
