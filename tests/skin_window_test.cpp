@@ -61,6 +61,7 @@ private slots:
     void maximizeToggles_data();
     void maximizeToggles();
     void doubleClickNeedsAMaximizeButton();
+    void anotherSizeEndsMaximized();
     void titleBarDragMovesOnlyWhenNotMaximized();
     void edgeHitZones_data();
     void edgeHitZones();
@@ -230,6 +231,23 @@ void SkinWindowTest::doubleClickNeedsAMaximizeButton()
     QCOMPARE(dialog.geometry(), QRect(40, 50, 300, 200));
 }
 
+void SkinWindowTest::anotherSizeEndsMaximized()
+{
+    SkinWindow window(SkinStyle::DeepBlue);
+    window.setGeometry(40, 50, 395, 538);
+    window.show();
+    window.ToggleMaximized();
+    QTRY_COMPARE(window.geometry(), WorkArea());
+    QVERIFY(window.IsMaximized());
+    window.resize(594, 538); // a page gives the window its size
+    QTRY_COMPARE(window.size(), QSize(594, 538));
+    QVERIFY(!window.IsMaximized());
+    QVERIFY(window.findChild<QWidget *>(QStringLiteral("RightResizeStrip"))->isVisible());
+    const QPoint before = window.pos();
+    Drag(&window, QPoint(100, 16), QPoint(30, 20));
+    QTRY_COMPARE(window.pos(), before + QPoint(30, 20));
+}
+
 void SkinWindowTest::titleBarDragMovesOnlyWhenNotMaximized()
 {
     SkinWindow window(SkinStyle::DeepBlue);
@@ -237,6 +255,10 @@ void SkinWindowTest::titleBarDragMovesOnlyWhenNotMaximized()
     window.show();
     Drag(&window, QPoint(100, 16), QPoint(30, 20));
     QTRY_COMPARE(window.pos(), QPoint(70, 70));
+
+    // A twitch of the mouse while clicking is no move.
+    Drag(&window, QPoint(100, 16), QPoint(2, 1));
+    QCOMPARE(window.pos(), QPoint(70, 70));
 
     // Below the title bar a drag does nothing.
     Drag(&window, QPoint(100, 100), QPoint(30, 20));

@@ -10,10 +10,25 @@
 
 namespace {
 
+// A window that counts its showings, as the dialogs reset themselves on each.
+class CountingDialog : public platform::SkinWindow {
+public:
+    CountingDialog() : platform::SkinWindow(platform::SkinStyle::WinXP) {}
+    int showings = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        platform::SkinWindow::showEvent(event);
+        if (!platform::TrayIcon::IsRestoring(this))
+            ++showings;
+    }
+};
+
 // A main window with an edit, and a modeless dialog; both shown.
 struct TrayFixture {
     platform::SkinWindow main{platform::SkinStyle::DeepBlue};
-    platform::SkinWindow dialog{platform::SkinStyle::WinXP};
+    CountingDialog dialog;
     platform::SkinWindow hiddenDialog{platform::SkinStyle::WinXP};
     platform::SkinEdit *first = new platform::SkinEdit(main.Client());
     platform::SkinEdit *second = new platform::SkinEdit(main.Client());
@@ -108,6 +123,7 @@ void TrayTest::hidesIntoTheTrayAndComesBackOnDoubleClick()
     QVERIFY(f.main.isVisible());
     QVERIFY(!f.main.isMinimized());
     QVERIFY(f.dialog.isVisible());
+    QCOMPARE(f.dialog.showings, 1); // coming back from the tray is no new showing
     QVERIFY(f.hiddenDialog.isHidden()); // only what was shown comes back
     QTRY_COMPARE(QApplication::focusWidget(), focus);
 }

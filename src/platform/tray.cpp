@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <utility>
 
 namespace platform {
 
@@ -19,7 +20,14 @@ bool IsApplicationWindow(const QWidget *widget)
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
+constexpr const char *kRestoringProperty = "orvalinRestoringFromTray";
+
 } // namespace
+
+bool TrayIcon::IsRestoring(const QWidget *window)
+{
+    return window != nullptr && window->property(kRestoringProperty).toBool();
+}
 
 TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainWindow)
 {
@@ -76,27 +84,29 @@ void TrayIcon::MinimizeApplication()
 
 void TrayIcon::RestoreApplication()
 {
-    if (hiddenInTray_) {
-        hiddenInTray_ = false;
-        for (const QPointer<QWidget> &window : hiddenWindows_)
-            if (!window.isNull() && window != mainWindow_)
-                window->show();
-        hiddenWindows_.clear();
-    }
-    if (mainWindow_->isMinimized())
-        mainWindow_->showNormal();
-    else
-        mainWindow_->show();
+    const bool wasHidden = hiddenInTray_;
+    hiddenInTray_ = false;
+    const QList<QPointer<QWidget>> windows = std::exchange(hiddenWindows_, {});
+    auto showAgain = [wasHidden](QWidget *window) {
+        window->setProperty(kRestoringProperty, wasHidden);
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+        window->setProperty(kRestoringProperty, QVariant());
+    };
+    for (const QPointer<QWidget> &window : windows)
+        if (!window.isNull() && window != mainWindow_)
+            showAgain(window);
+    showAgain(mainWindow_);
     mainWindow_->raise();
-    mainWindow_->activateWindow();
-    if (!focusBeforeMinimize_.isNull()) {
-        QWidget *focus = focusBeforeMinimize_;
-        focusBeforeMinimize_.clear();
-        if (focus->isVisible()) {
-            focus->activateWindow();
-            focus->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    // The focus goes back where it was, into whichever window held it.
+    QWidget *focus = focusBeforeMinimize_.data();
+    focusBeforeMinimize_.clear();
+    QWidget *active = focus != nullptr ? focus->window() : mainWindow_;
+    active->activateWindow();
+    if (focus != nullptr && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace platform

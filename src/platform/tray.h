@@ -39,6 +39,11 @@ public:
 
     QSystemTrayIcon *Icon() const { return icon_; }
 
+    // True while `window` is being shown again by RestoreApplication. A
+    // window whose show handler resets it checks this first: coming back
+    // from the tray is not a new showing.
+    static bool IsRestoring(const QWidget *window);
+
 private:
     QWidget *mainWindow_;
     QSystemTrayIcon *icon_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/handler_guard.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -77,7 +78,9 @@ struct SkinWindow::Impl {
     bool maximized = false;
     QRect normalGeometry;
 
-    bool moving = false;
+    bool pressed = false; // left button down on the title bar
+    bool moving = false;  // moving by hand
+    QPoint pressGlobal;
     QPoint moveOffset; // mouse position relative to the window's top-left
 
     QEventLoop *modalLoop = nullptr;
@@ -214,6 +217,7 @@ void SkinWindow::ToggleMaximized()
         d->maximized = true;
         setGeometry(WorkArea(this));
     }
+    d->pressed = false;
     d->moving = false;
     LayoutFrame();
     update();
@@ -285,6 +289,10 @@ void SkinWindow::paintEvent(QPaintEvent *)
 void SkinWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Given another size while maximized (a page setting its size): the
+    // window is no longer maximized, so it can be moved and resized again.
+    if (d->maximized && event->size() != WorkArea(this).size())
+        d->maximized = false;
     LayoutFrame();
 }
 
@@ -295,24 +303,38 @@ void SkinWindow::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    QWindow *handle = windowHandle();
-    if (handle != nullptr && handle->startSystemMove())
-        return;
-    // No window manager to do it (e.g. a bare X server): move by hand.
-    d->moving = true;
-    d->moveOffset = event->globalPosition().toPoint() - geometry().topLeft();
+    // The move starts once the mouse has moved a little, so that a
+    // double-click on the title bar still arrives as one.
+    d->pressed = true;
+    d->moving = false;
+    d->pressGlobal = event->globalPosition().toPoint();
+    d->moveOffset = d->pressGlobal - geometry().topLeft();
 }
 
 void SkinWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (d->moving && !d->maximized && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - d->moveOffset);
-    else
+    if (!d->pressed || d->maximized || !(event->buttons() & Qt::LeftButton)) {
         QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    if (!d->moving) {
+        if ((global - d->pressGlobal).manhattanLength() < QApplication::startDragDistance())
+            return;
+        QWindow *handle = windowHandle();
+        if (handle != nullptr && handle->startSystemMove()) {
+            d->pressed = false; // the window manager moves it from here on
+            return;
+        }
+        // No window manager to do it (e.g. a bare X server): move by hand.
+        d->moving = true;
+    }
+    move(global - d->moveOffset);
 }
 
 void SkinWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    d->pressed = false;
     d->moving = false;
     QWidget::mouseReleaseEvent(event);
 }
@@ -321,6 +343,7 @@ void SkinWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton && InTitleBar(pos) && !d->maximizeButton->isHidden()) {
+        d->pressed = false;
         d->moving = false;
         ToggleMaximized();
         return;
