@@ -128,8 +128,9 @@ void Report(const char *label, const QString &dir, bool withWindow)
         QString text;
         for (int run = 0; run < 3; ++run)
             window.append(TimeWindowStartup(dir, &text));
-        std::printf("%-10s window construction + first show: median %7.1f ms, count label \"%s\"\n",
-                    label, Median(window), text.toUtf8().constData());
+        std::printf("%-10s window construction + first show: %7.1f / %7.1f / %7.1f ms (runs 1-3),"
+                    " count label \"%s\"\n",
+                    label, window.at(0), window.at(1), window.at(2), text.toUtf8().constData());
     }
     std::fflush(stdout);
 }

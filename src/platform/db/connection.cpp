@@ -71,7 +71,7 @@ void Connection::EnsureOpen()
 void Connection::Open()
 {
     const ConnectionSettings settings = ParseConnectionString(connectionString_);
-    if (!settings.valid)
+    if (!settings.valid || settings.path.isEmpty())
         RaiseError(connectionString_.isEmpty()
                        ? QStringLiteral("The connection has no question bank to open")
                        : QStringLiteral("The connection string names no question bank"));
@@ -86,7 +86,6 @@ void Connection::Open()
         sqlite3_close_v2(db);
         RaiseError(message);
     }
-    sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, 2000);
     try {
         // The rollback journal, deleted at the end of each transaction, so

@@ -14,6 +14,7 @@ constexpr char kSqliteMagic[kHeaderSize + 1] = "SQLite format 3"; // 15 letters 
 // Our file object; the default VFS's file object follows it in memory.
 struct HeaderFile {
     sqlite3_file base;
+    bool hasHeader; // bytes 0-15 exist on disk
 };
 
 sqlite3_file *Real(sqlite3_file *file)
@@ -61,20 +62,19 @@ int Read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
 
 int Write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
 {
+    auto *header = reinterpret_cast<HeaderFile *>(file);
     sqlite3_file *real = Real(file);
-    if (offset >= kHeaderSize)
-        return real->pMethods->xWrite(real, buffer, amount, offset);
-    // SQLite never writes bytes 0-15. A new file gets the Jet signature there
-    // with its first page, so that it can be opened again.
-    sqlite3_int64 size = 0;
-    int rc = RealSize(real, &size);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (size < kHeaderSize) {
-        rc = real->pMethods->xWrite(real, kJetSignature, kHeaderSize, 0);
+    // A new file gets the Jet signature in bytes 0-15 with its first write,
+    // whichever page that is, so that it can be opened again.
+    if (!header->hasHeader) {
+        const int rc = real->pMethods->xWrite(real, kJetSignature, kHeaderSize, 0);
         if (rc != SQLITE_OK)
             return rc;
+        header->hasHeader = true;
     }
+    if (offset >= kHeaderSize)
+        return real->pMethods->xWrite(real, buffer, amount, offset);
+    // SQLite never writes bytes 0-15.
     if (offset + amount <= kHeaderSize)
         return SQLITE_OK;
     const int skip = int(kHeaderSize - offset);
@@ -197,11 +197,12 @@ const sqlite3_io_methods kMethods = {
 
 // ---- the VFS ----
 
-bool HeaderAccepted(sqlite3_file *real, int flags)
+bool HeaderAccepted(sqlite3_file *real, int flags, bool *hasHeader)
 {
     sqlite3_int64 size = 0;
     if (RealSize(real, &size) != SQLITE_OK)
         return false;
+    *hasHeader = size >= kHeaderSize;
     if (size == 0)
         return (flags & SQLITE_OPEN_CREATE) != 0;
     if (size < kHeaderSize)
@@ -223,7 +224,8 @@ int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     int rc = root->xOpen(root, name, real, flags, outFlags);
     if (rc != SQLITE_OK)
         return rc;
-    if (!HeaderAccepted(real, flags)) {
+    auto *header = reinterpret_cast<HeaderFile *>(file);
+    if (!HeaderAccepted(real, flags, &header->hasHeader)) {
         real->pMethods->xClose(real);
         return SQLITE_NOTADB;
     }

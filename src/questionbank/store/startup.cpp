@@ -18,6 +18,30 @@ QString WithSeparator(const QString &dir)
                                                                             : dir + QLatin1Char('/');
 }
 
+// Whether the bank at `path` is shorter than its own header says: what a
+// copy cut off by a crash leaves (older start-ups copied the whole bank over
+// faq.db). The engine keeps the page size in bytes 16-17 and the page count
+// in bytes 28-31, the latter valid when bytes 92-95 repeat the change counter
+// of bytes 24-27.
+bool IsCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return true; // even an empty bank has a whole first page
+    auto u32 = [&](int at) {
+        return quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16
+               | quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3]));
+    };
+    if (u32(24) != u32(92))
+        return false;
+    const quint32 raw = quint32(quint8(header[16])) << 8 | quint8(header[17]);
+    const qint64 pageSize = raw == 1 ? 65536 : raw;
+    return file.size() < pageSize * qint64(u32(28));
+}
+
 } // namespace
 
 QString ExecutableDirectory()
@@ -54,9 +78,15 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
     const QString scratch = ScratchPath(executableDir);
 
     // An older start-up interrupted while it worked on its scratch copy may
-    // have left only Temp.db: it holds the whole bank.
-    if (!QFileInfo::exists(bank) && QFileInfo::exists(scratch))
-        QFile::rename(scratch, bank);
+    // have left Temp.db holding the whole bank, with faq.db missing or cut
+    // short by a copy that did not finish. Removing the broken faq.db first
+    // is safe: a crash right after leaves only Temp.db, adopted next time.
+    if (QFileInfo::exists(scratch)) {
+        if (QFileInfo::exists(bank) && IsCutShort(bank) && !IsCutShort(scratch))
+            QFile::remove(bank);
+        if (!QFileInfo::exists(bank))
+            QFile::rename(scratch, bank);
+    }
     done(kAdoptScratch);
 
     RestoreDbHeader(bank);
@@ -69,6 +99,8 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
 
     // The engine checked the signature when it opened the file; from now on
     // it reads and writes through the mapping with the disguise on disk.
+    // The opening left no statement running, so the engine holds no lock
+    // that our own open and close of the file could release.
     DisguiseDbHeader(bank);
     done(kDisguiseHeader);
 

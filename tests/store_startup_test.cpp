@@ -1,0 +1,384 @@
+// The start-up preparation on real files in temporary directories: which
+// bank opens, what is renamed, what stays, the headers at rest, errors, an
+// interrupted start-up at every step, and the engine's own integrity check.
+
+#include "app/Frmbaby.h"
+#include "platform/db/connection.h"
+#include "platform/db/header_vfs.h"
+#include "platform/db/query.h"
+#include "platform/error.h"
+#include "platform/handler_guard.h"
+#include "platform/messages.h"
+#include "questionbank/store/bank_file.h"
+#include "questionbank/store/header_writer.h"
+#include "questionbank/store/startup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using platform::db::Connection;
+using platform::db::Query;
+using questionbank::QuestionRow;
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QByteArray kJet(platform::db::kJetSignature, 16);
+const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+
+QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append({QStringLiteral("%1：第%2题，黄河流入哪个海？T").arg(tag).arg(i), QStringLiteral("渤海")});
+    return rows;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString &dir, const QString &prefix)
+{
+    QStringList names;
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        names.append(prefix + name);
+    return names;
+}
+
+// Switches the process's current directory for one test.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString &dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CurrentDirectory() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+QString Tool()
+{
+    return QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+}
+
+} // namespace
+
+class StoreStartupTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root_;
+    QString exeDir_;
+    QString otherDir_;
+
+    // "exe/faq.mdb=A" puts a bank tagged A at faq.mdb in the executable's
+    // directory, "cwd/..." in the other directory; "!jet" gives the file the
+    // Jet signature instead of the disguise header, "!cut" cuts it to half its
+    // length and "!empty" to nothing, as a copy killed midway leaves it.
+    QString Place(const QString &entry, QString *tag = nullptr, bool *jet = nullptr) const
+    {
+        const QString where = entry.section(QLatin1Char('='), 0, 0);
+        const QString rest = entry.section(QLatin1Char('='), 1);
+        if (tag)
+            *tag = rest.section(QLatin1Char('!'), 0, 0);
+        if (jet)
+            *jet = rest.endsWith(QLatin1String("!jet"));
+        const QString dir = where.startsWith(QLatin1String("exe/")) ? exeDir_ : otherDir_;
+        return QDir(dir).filePath(where.mid(4));
+    }
+
+    void MakeFiles(const QStringList &entries)
+    {
+        for (const QString &entry : entries) {
+            QString tag;
+            bool jet = false;
+            const QString path = Place(entry, &tag, &jet);
+            questionbank::CreateBank(path, TaggedRows(tag), kPassword);
+            if (jet)
+                RestoreDbHeader(path);
+            if (entry.endsWith(QLatin1String("!cut")))
+                QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+            if (entry.endsWith(QLatin1String("!empty")))
+                QVERIFY(QFile::resize(path, 0));
+        }
+    }
+
+    QStringList AllFiles() const
+    {
+        QStringList files = FilesIn(exeDir_, QStringLiteral("exe/"));
+        files += FilesIn(otherDir_, QStringLiteral("cwd/"));
+        files.sort();
+        return files;
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        QDir(root_->path()).mkpath(QStringLiteral("exe"));
+        QDir(root_->path()).mkpath(QStringLiteral("other"));
+        exeDir_ = root_->filePath(QStringLiteral("exe")) + QLatin1Char('/');
+        otherDir_ = root_->filePath(QStringLiteral("other")) + QLatin1Char('/');
+    }
+
+    void scenarios_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("startedInExeDir");
+        QTest::addColumn<QString>("opened"); // tag of the bank that opens; empty: none
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("only faq.mdb, started in its directory")
+            << QStringList{QStringLiteral("exe/faq.mdb=A")} << true << QStringLiteral("A")
+            << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("faq.mdb beside faq.db stays untouched")
+            << QStringList{QStringLiteral("exe/faq.mdb=M"), QStringLiteral("exe/faq.db=D")} << true
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.mdb")};
+        QTest::newRow("other current directory: its faq.mdb renamed there, exe's bank opened")
+            << QStringList{QStringLiteral("cwd/faq.mdb=M"), QStringLiteral("exe/faq.db=D")} << false
+            << QStringLiteral("D") << QStringList{QStringLiteral("cwd/faq.db"), QStringLiteral("exe/faq.db")};
+        QTest::newRow("other current directory holding the only bank")
+            << QStringList{QStringLiteral("cwd/faq.mdb=M")} << false << QString()
+            << QStringList{QStringLiteral("cwd/faq.db")};
+        QTest::newRow("bank with the Jet signature")
+            << QStringList{QStringLiteral("exe/faq.db=J!jet")} << true << QStringLiteral("J")
+            << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("left-over Temp.db, faq.db missing")
+            << QStringList{QStringLiteral("exe/Temp.db=T")} << true << QStringLiteral("T")
+            << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("left-over signed Temp.db, faq.db missing")
+            << QStringList{QStringLiteral("exe/Temp.db=T!jet")} << true << QStringLiteral("T")
+            << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("left-over Temp.db beside faq.db is removed")
+            << QStringList{QStringLiteral("exe/Temp.db=T!jet"), QStringLiteral("exe/faq.db=D")} << true
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("faq.db cut short by an unfinished copy, Temp.db whole")
+            << QStringList{QStringLiteral("exe/faq.db=D!cut"), QStringLiteral("exe/Temp.db=T!jet")} << true
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("faq.db emptied by an unfinished copy, Temp.db whole")
+            << QStringList{QStringLiteral("exe/faq.db=D!empty"), QStringLiteral("exe/Temp.db=T")} << true
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
+        QTest::newRow("nothing at all") << QStringList{} << true << QString() << QStringList{};
+    }
+    void scenarios()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, startedInExeDir);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, after);
+        MakeFiles(files);
+        // What each bank holds from byte 16 on, to check nothing there moves.
+        QMap<QString, QByteArray> bodies;
+        QMap<QString, QByteArray> whole;
+        for (const QString &entry : files) {
+            QString tag;
+            const QString path = Place(entry, &tag);
+            bodies[tag] = ReadAll(path).mid(16);
+            whole[path] = ReadAll(path);
+        }
+
+        CurrentDirectory cwd(startedInExeDir ? exeDir_ : otherDir_);
+        Connection connection;
+        platform::MessageRecorder recorder;
+        platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
+
+        QCOMPARE(AllFiles(), after);
+        const QString bank = exeDir_ + QStringLiteral("faq.db");
+        if (opened.isEmpty()) {
+            QCOMPARE(recorder.errorBoxes(),
+                     QStringList{QStringLiteral("unable to open database file: %1.").arg(bank)});
+            QVERIFY(!connection.Connected());
+            // Every later statement tries again and fails again, creating nothing.
+            Query query(connection);
+            platform::RunGuarded([&] { platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq")); });
+            QCOMPARE(recorder.errorBoxes().size(), 2);
+            QCOMPARE(AllFiles(), after);
+            return;
+        }
+        QCOMPARE(recorder.shown(), QStringList{});
+        QVERIFY(connection.Connected());
+        QCOMPARE(questionbank::ReadAllRows(connection), TaggedRows(opened));
+        const QByteArray onDisk = ReadAll(bank);
+        QCOMPARE(onDisk.left(16), kDisguise);
+        QCOMPARE(onDisk.mid(16), bodies.value(opened));
+        // A faq.mdb that was not renamed keeps every byte.
+        for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+            if (it.key().endsWith(QLatin1String("faq.mdb")) && QFileInfo::exists(it.key()))
+                QCOMPARE(ReadAll(it.key()), it.value());
+        }
+    }
+
+    void unwritableBankStopsBeforeTheConnectionString()
+    {
+        QDir(exeDir_).mkdir(QStringLiteral("faq.db"));
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        platform::MessageRecorder recorder;
+        platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
+        QCOMPARE(recorder.errorBoxes(), QStringList{QStringLiteral("Cannot open file %1faq.db.").arg(exeDir_)});
+        QVERIFY(!connection.Connected());
+        QCOMPARE(connection.ConnectionString(), QString());
+    }
+
+    void wrongPasswordBankKeepsItsSignature()
+    {
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("P")),
+                                 QStringLiteral("another"));
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        platform::MessageRecorder recorder;
+        platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
+        QCOMPARE(recorder.errorBoxes(),
+                 QStringList{QStringLiteral("Not a valid password for %1faq.db.").arg(exeDir_)});
+        QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kJet);
+    }
+
+    void executableDirectoryHasNoLengthLimit()
+    {
+        QString deep = exeDir_;
+        for (int i = 0; i < 6; ++i)
+            deep += QStringLiteral("一个很长的目录名字_%1/").arg(i);
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(deep.toLocal8Bit().size() > 200);
+        questionbank::CreateBank(deep + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("L")), kPassword);
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        questionbank::PrepareQuestionBank(connection, deep);
+        QCOMPARE(questionbank::ReadAllRows(connection), TaggedRows(QStringLiteral("L")));
+    }
+
+    // The main window's create handler runs the preparation on the bank
+    // beside the executable; without one it shows exactly one error box and
+    // creates no file.
+    void formCreateWithoutBankShowsOneErrorBox()
+    {
+        const QString besideExe = questionbank::BankPath(questionbank::ExecutableDirectory());
+        if (QFileInfo::exists(besideExe) || QFileInfo::exists(questionbank::ScratchPath(questionbank::ExecutableDirectory())))
+            QSKIP("a bank lies beside the test executable");
+        CurrentDirectory cwd(otherDir_);
+        platform::MessageRecorder recorder;
+        {
+            TFormBaby window;
+            QVERIFY(!window.ADOConnection1->Connected());
+        }
+        QCOMPARE(recorder.errorBoxes(),
+                 QStringList{QStringLiteral("unable to open database file: %1.").arg(besideExe)});
+        QVERIFY(!QFileInfo::exists(besideExe));
+        QVERIFY(QDir(otherDir_).isEmpty());
+    }
+
+    // A start-up killed right after any step leaves a bank that the next
+    // start-up opens with every row.
+    void startupInterruptedAtEachStep_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("step");
+        const QStringList layouts = {QStringLiteral("exe/faq.db=K"), QStringLiteral("exe/faq.db=K!jet"),
+                                     QStringLiteral("exe/Temp.db=K"), QStringLiteral("exe/faq.mdb=K")};
+        for (const QString &layout : layouts) {
+            for (int step = questionbank::kRenameDelivery; step <= questionbank::kRemoveScratch; ++step)
+                QTest::addRow("%s, killed after step %d", qPrintable(layout), step) << layout << step;
+        }
+    }
+    void startupInterruptedAtEachStep()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, step);
+        QVERIFY2(QFileInfo::exists(Tool()), "orvalin-bank is built with the program");
+        const QList<QuestionRow> rows = TaggedRows(QStringLiteral("K"), 500);
+        questionbank::CreateBank(Place(layout), rows, kPassword);
+        if (layout.endsWith(QLatin1String("!jet")))
+            RestoreDbHeader(Place(layout));
+
+        QProcess child;
+        child.setWorkingDirectory(exeDir_);
+        child.start(Tool(), {QStringLiteral("startup"), exeDir_, QString::number(step)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        questionbank::PrepareQuestionBank(connection, exeDir_);
+        QCOMPARE(questionbank::ReadAllRows(connection), rows);
+        Query query(connection);
+        platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
+        QCOMPARE(query.RecordCount(), int(rows.size()));
+        QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
+        QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kDisguise);
+    }
+
+    // Killed from outside at arbitrary moments (not only between steps), the
+    // start-up still leaves a bank that opens with every row.
+    void startupKilledAtArbitraryMoments()
+    {
+        QVERIFY2(QFileInfo::exists(Tool()), "orvalin-bank is built with the program");
+        const QList<QuestionRow> rows = TaggedRows(QStringLiteral("R"), 300);
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), rows, kPassword);
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            QProcess child;
+            child.setWorkingDirectory(exeDir_);
+            child.start(Tool(), {QStringLiteral("startup"), exeDir_});
+            QVERIFY(child.waitForStarted(10000));
+            QThread::usleep((attempt * 4111) % 12000); // spread over the child's run (~10 ms)
+            child.kill();
+            child.waitForFinished(10000);
+
+            const QByteArray header = ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16);
+            QVERIFY2(header == kJet || header == kDisguise, header.toHex().constData());
+            Connection connection;
+            CurrentDirectory cwd(exeDir_);
+            questionbank::PrepareQuestionBank(connection, exeDir_);
+            QCOMPARE(questionbank::ReadAllRows(connection), rows);
+        }
+        QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
+    }
+
+    void bankPassesTheEnginesIntegrityCheckAfterStartup()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        const QString bank = exeDir_ + QStringLiteral("faq.db");
+        questionbank::CreateBank(bank, TaggedRows(QStringLiteral("I"), 200), kPassword);
+        CurrentDirectory cwd(exeDir_);
+        {
+            Connection connection;
+            questionbank::PrepareQuestionBank(connection, exeDir_);
+            Query query(connection);
+            connection.BeginTrans();
+            for (int i = 0; i < 300; ++i)
+                platform::db::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+            connection.CommitTrans();
+            platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
+        }
+        QByteArray bytes = ReadAll(bank);
+        QCOMPARE(bytes.left(16), kDisguise);
+        bytes.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+        const QString copy = otherDir_ + QStringLiteral("copy.db");
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        auto shellSays = [&](const QString &sql) {
+            QProcess process;
+            process.start(shell, {copy, sql});
+            process.waitForFinished(30000);
+            return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        };
+        QCOMPARE(shellSays(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(shellSays(QStringLiteral("select count(*) = (select n from orvalin_count) from t_faq")),
+                 QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(StoreStartupTest)
+#include "store_startup_test.moc"
