@@ -3,6 +3,7 @@
 // way back in through the import dialog.
 #include "platform/gbk_text.h"
 #include "platform/messages.h"
+#include "platform/tray.h"
 #include "questionbank/Frmboli.h"
 #include "questionbank/Frmdao.h"
 #include "questionbank/import_memo.h"
@@ -55,6 +56,7 @@ private slots:
 
     void windowAndInstructions();
     void showResetsOnlyWhenHidden();
+    void comingBackFromTrayKeepsListing();
     void listsMarkedQuestions_data();
     void listsMarkedQuestions();
     void noMatchKeepsEarlierListing();
@@ -175,6 +177,23 @@ void DialogExportTest::showResetsOnlyWhenHidden()
     QVERIFY(ClickTitleClose(form.get())); // hides it too
     QVERIFY(!form->isVisible());
     QVERIFY(recorder->shown().isEmpty());
+}
+
+void DialogExportTest::comingBackFromTrayKeepsListing()
+{
+    auto *tray = new platform::TrayIcon(mainWindow.get());
+    tray->OverrideAvailability(true);
+    mainWindow->show();
+    form->ShowModeless();
+    form->EdtBiaozhi->setText("#题一");
+    form->suiButton1->click();
+
+    tray->MinimizeApplication();
+    QVERIFY(!form->isVisible());
+    tray->RestoreApplication();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->EdtBiaozhi->text(), QStringLiteral("#题一"));
+    QCOMPARE(form->Memo->Lines(), QStringList{"#题一+答一"});
 }
 
 void DialogExportTest::listsMarkedQuestions_data()

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/tray.h"
 #include "questionbank/Frmdao.h"
 
 #include <QShowEvent>
@@ -140,7 +141,8 @@ void TFormAdd::suiButton4Click(QObject *)
 
 void TFormAdd::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
+    // Coming back from the tray is not a new showing: the boxes stay.
+    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
         if (mainWindow_ != nullptr)
             CentreOver(mainWindow_);
         platform::RunGuarded([this] { FormShow(this); });

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/tray.h"
 #include "questionbank/answer_export.h"
 #include "questionbank/question_lines.h"
 
@@ -186,7 +187,8 @@ void TFormBoli::ShowModeless()
 
 void TFormBoli::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
+    // Coming back from the tray is not a new showing: the boxes stay.
+    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
         if (mainWindow_ != nullptr)
             CentreOver(mainWindow_);
         platform::RunGuarded([this] { FormShow(this); });

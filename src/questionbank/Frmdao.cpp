@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/tray.h"
 #include "questionbank/import_memo.h"
 #include "questionbank/question_lines.h"
 #include "questionbank/store/batch_insert.h"
@@ -97,7 +98,8 @@ void TFormDao::suiButton2Click(QObject *)
 
 void TFormDao::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
+    // Coming back from the tray is not a new showing: the boxes stay.
+    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
         CentreOnScreen();
         platform::RunGuarded([this] { FormShow(this); });
     }
