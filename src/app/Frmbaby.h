@@ -178,6 +178,8 @@ public:
     void MemoQuestionClick(QObject *Sender);
     void BtnAddClick(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+    // The question list's horizontal scroll extent in pixels.
+    int QuestionExtent() const;
 
 protected:
     // Closing the main window ends the program.

@@ -1,10 +1,206 @@
-// Page "科举助手": the question search.
+// Page "科举助手": the question search. Typing a keyword lists every question
+// containing it, numbered, with its answer beside it in the other list.
 #include "app/Frmbaby.h"
 
-void TFormBaby::BuildSearchPage() {}
-void TFormBaby::ResetSearchPage() {}
-void TFormBaby::ShowQuestionCount() {}
-void TFormBaby::EdtFoundChange(QObject *) {}
-void TFormBaby::MemoQuestionClick(QObject *) {}
-void TFormBaby::BtnAddClick(QObject *) {}
-void TFormBaby::suiButton2Click(QObject *) {}
+#include "platform/gbk_text.h"
+#include "platform/handler_guard.h"
+#include "questionbank/Frmadd.h"
+#include "questionbank/Frmboli.h"
+#include "questionbank/search_list_view.h"
+#include "questionbank/search_result_model.h"
+#include "questionbank/store/question_search.h"
+#include "questionbank/store/search_index.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+constexpr int kListItemHeight = 13;
+// The question list scrolls sideways this far past its widest line.
+constexpr int kExtentMargin = 20;
+// Keywords of this many GBK bytes or fewer run no search.
+constexpr int kShortestKeywordBytes = 2;
+
+struct LabelSpec {
+    QLabel *TFormBaby::*member;
+    const char *name;
+    QRect geometry;
+    QColor colour;
+    const char *text;
+    bool heading = false; // red, bold, 13 pixels high
+};
+
+const LabelSpec kLabels[] = {
+    {&TFormBaby::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue, "输入两个或以上关键字："},
+    {&TFormBaby::LabQ, "LabQ", {13, 63, 554, 13}, platform::colors::Green,
+     "很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！"},
+    {&TFormBaby::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
+    {&TFormBaby::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
+    {&TFormBaby::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
+    {&TFormBaby::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
+    {&TFormBaby::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
+     "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
+    {&TFormBaby::Label22, "Label22", {13, 421, 564, 13}, platform::colors::Teal,
+     "加进来，用一个软件，回答所有问题.只是你要注意一点哦，添加其他游戏题目的时候，注"},
+    {&TFormBaby::Label23, "Label23", {13, 442, 563, 13}, platform::colors::Teal,
+     "意给所有题目前都加一个特别的标志，比如在题目前加个@，或者￥什么的 方便以后剥离"},
+    {&TFormBaby::Label24, "Label24", {13, 464, 556, 13}, platform::colors::Teal,
+     "避免Vexa科举题库升级的时候覆盖你原来的题库了。答案分离功能已经推出."},
+};
+
+const QRect kEdtFoundGeometry{166, 31, 121, 19};
+const QRect kBtnAddGeometry{305, 25, 76, 27};
+const QRect kSuiButton2Geometry{393, 25, 76, 27};
+const QRect kMemoQuestionGeometry{15, 110, 370, 261};
+const QRect kMemoAnswerGeometry{388, 110, 193, 261};
+
+const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
+const QString kCountSuffix = QStringLiteral("条");
+
+QStringList NumberedLines(const QStringList &texts)
+{
+    QStringList lines;
+    lines.reserve(texts.size());
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        lines.append(QString::number(k) + QLatin1Char('-') + texts.at(k));
+    return lines;
+}
+
+SearchListView *ResultList(QListView *view)
+{
+    return static_cast<SearchListView *>(view);
+}
+
+} // namespace
+
+void TFormBaby::BuildSearchPage()
+{
+    QWidget *page = suiTabSheet4;
+    for (const LabelSpec &spec : kLabels) {
+        auto *label = new QLabel(QString::fromUtf8(spec.text), page);
+        label->setObjectName(QString::fromLatin1(spec.name));
+        label->setGeometry(spec.geometry);
+        label->setFont(spec.heading ? platform::UiFont(13, true) : platform::UiFont());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, spec.colour);
+        label->setPalette(palette);
+        this->*spec.member = label;
+    }
+    LabQ->hide();
+
+    EdtFound = new platform::SkinEdit(page);
+    EdtFound->setObjectName(QStringLiteral("EdtFound"));
+    EdtFound->setGeometry(kEdtFoundGeometry);
+    EdtFound->setAccessibleName(QStringLiteral("输入两个或以上关键字"));
+    Label17->setBuddy(EdtFound);
+
+    BtnAdd = new platform::SkinButton(QStringLiteral("增加题库"), page);
+    BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
+    BtnAdd->setGeometry(kBtnAddGeometry);
+
+    suiButton2 = new platform::SkinButton(QStringLiteral("剥离答案"), page);
+    suiButton2->setObjectName(QStringLiteral("suiButton2"));
+    suiButton2->setGeometry(kSuiButton2Geometry);
+
+    auto makeList = [page](const char *name, const QString &accessibleName, const QRect &geometry,
+                           SearchResultModel *model) {
+        auto *list = new SearchListView(page);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setAccessibleName(accessibleName);
+        list->setGeometry(geometry);
+        list->setFont(platform::UiFont());
+        list->SetResultModel(model);
+        return list;
+    };
+    QuestionLines = new SearchResultModel(kListItemHeight, this);
+    AnswerLines = new SearchResultModel(kListItemHeight, this);
+    MemoQuestion = makeList("MemoQuestion", QStringLiteral("题目"), kMemoQuestionGeometry, QuestionLines);
+    MemoAnswer = makeList("MemoAnswer", QStringLiteral("答案"), kMemoAnswerGeometry, AnswerLines);
+    // Long answers are cut at the right edge: the answer list never scrolls sideways.
+    MemoAnswer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Label18->setBuddy(MemoQuestion);
+    Label19->setBuddy(MemoAnswer);
+
+    QWidget::setTabOrder(EdtFound, BtnAdd);
+    QWidget::setTabOrder(BtnAdd, MemoAnswer);
+    QWidget::setTabOrder(MemoAnswer, MemoQuestion);
+    QWidget::setTabOrder(MemoQuestion, suiButton2);
+
+    platform::Bind(EdtFound, &QLineEdit::textChanged, this, &TFormBaby::EdtFoundChange);
+    platform::Bind(MemoQuestion->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &TFormBaby::MemoQuestionClick);
+    platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
+    platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
+}
+
+// Show sequence, step 2.
+void TFormBaby::ResetSearchPage()
+{
+    LabQ->hide();
+    EdtFound->clear();
+    QuestionLines->Clear();
+    AnswerLines->Clear();
+}
+
+// Show sequence, step 5: the count of the bank as it is at start-up; nothing
+// updates it later. A bank opened for the first time by this version gets
+// its search index here, once, so that no keystroke has to wait for it.
+void TFormBaby::ShowQuestionCount()
+{
+    questionbank::EnsureSearchIndex(*ADOConnection1);
+    const int count = questionbank::CountQuestions(*ADOTemp);
+    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+}
+
+int TFormBaby::QuestionExtent() const
+{
+    return QuestionLines->ItemWidth();
+}
+
+void TFormBaby::EdtFoundChange(QObject *)
+{
+    LabQ->hide();
+    QuestionLines->Clear();
+    AnswerLines->Clear();
+
+    const QString keyword = EdtFound->text();
+    if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
+        return;
+
+    const questionbank::QuestionRows rows = questionbank::FindQuestions(*ADOTemp, keyword);
+    if (rows.questions.isEmpty()) {
+        LabQ->show();
+        return;
+    }
+    QStringList questionLines = NumberedLines(rows.questions);
+    const int extent = ResultList(MemoQuestion)->WidestLine(questionLines) + kExtentMargin;
+    QuestionLines->SetLines(std::move(questionLines));
+    AnswerLines->SetLines(NumberedLines(rows.answers));
+    QuestionLines->SetItemWidth(extent);
+}
+
+// The answer on the same line as the selected question is selected and
+// scrolled into view; the focus stays in the question list, so the arrow
+// keys move both lists together.
+void TFormBaby::MemoQuestionClick(QObject *)
+{
+    const QModelIndexList selected = MemoQuestion->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const QModelIndex answer = AnswerLines->index(selected.first().row());
+    MemoAnswer->selectionModel()->setCurrentIndex(answer, QItemSelectionModel::ClearAndSelect);
+    MemoAnswer->scrollTo(answer);
+    MemoQuestion->setFocus();
+}
+
+void TFormBaby::BtnAddClick(QObject *)
+{
+    if (FormAdd != nullptr)
+        FormAdd->ShowModal();
+}
+
+void TFormBaby::suiButton2Click(QObject *)
+{
+    if (FormBoli != nullptr)
+        FormBoli->ShowModeless();
+}

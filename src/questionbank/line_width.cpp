@@ -1,0 +1,72 @@
+#include "questionbank/line_width.h"
+
+namespace {
+
+// Kerning and ligatures change a line's width by far less than this; lines
+// estimated narrower than the widest estimate by more cannot be the widest.
+constexpr qreal kEstimateMargin = 8.0;
+
+} // namespace
+
+LineWidthMeter::LineWidthMeter(const QFont &font)
+    : font_(font), metrics_(font), metricsF_(font), bmpAdvances_(0x10000, -1.0f)
+{
+}
+
+qreal LineWidthMeter::Advance(char16_t unit)
+{
+    float &advance = bmpAdvances_[unit];
+    if (advance < 0)
+        advance = static_cast<float>(metricsF_.horizontalAdvance(QChar(unit)));
+    return advance;
+}
+
+qreal LineWidthMeter::PairAdvance(QChar high, QChar low)
+{
+    const char32_t codePoint = QChar::surrogateToUcs4(high, low);
+    auto it = pairAdvances_.constFind(codePoint);
+    if (it == pairAdvances_.constEnd()) {
+        const QChar pair[2] = {high, low};
+        it = pairAdvances_.insert(codePoint, metricsF_.horizontalAdvance(QString(pair, 2)));
+    }
+    return it.value();
+}
+
+qreal LineWidthMeter::Estimate(const QString &line)
+{
+    qreal width = 0;
+    const qsizetype size = line.size();
+    const QChar *chars = line.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = chars[i];
+        if (c.isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            width += PairAdvance(c, chars[i + 1]);
+            ++i;
+        } else {
+            width += Advance(c.unicode());
+        }
+    }
+    return width;
+}
+
+int LineWidthMeter::Widest(const QStringList &lines)
+{
+    exactlyMeasured_ = 0;
+    if (lines.isEmpty())
+        return 0;
+    std::vector<qreal> estimates;
+    estimates.reserve(lines.size());
+    qreal widestEstimate = 0;
+    for (const QString &line : lines) {
+        estimates.push_back(Estimate(line));
+        widestEstimate = qMax(widestEstimate, estimates.back());
+    }
+    int widest = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (estimates[i] + kEstimateMargin < widestEstimate)
+            continue;
+        widest = qMax(widest, metrics_.horizontalAdvance(lines.at(i)));
+        ++exactlyMeasured_;
+    }
+    return widest;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The keyword search of the question bank: every row of t_faq whose question
+// contains the keyword, in rowid order. The keyword is a LIKE pattern
+// fragment: "%" matches any run of characters and "_" any one character;
+// every other character, the apostrophe included, stands for itself (the
+// keyword is a bound value, never part of the statement text). ASCII letters
+// match either case, as LIKE does.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+class Query;
+}
+
+namespace questionbank {
+
+struct QuestionRows {
+    QStringList questions;
+    QStringList answers; // answers[i] belongs to questions[i]
+};
+
+// How a keyword is looked up. All paths give exactly the same rows in the
+// same order; they differ only in cost.
+enum class SearchPath {
+    Trigrams,  // three characters or more: a phrase query on the index
+    TermRange, // one or two characters: the index's terms that start with them
+    Scan,      // a keyword holding "%" or "_", or a bank without index
+};
+
+SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);
+
+// Runs one search on `query` (query sequence; the query stays open on the
+// result). Errors of the engine are raised as platform::Error.
+QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword);
+
+// The same with the path given (tests and benchmarks compare the paths).
+QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword, SearchPath path);
+
+// Number of rows of t_faq.
+int CountQuestions(platform::db::Query &query);
+
+} // namespace questionbank

@@ -1,0 +1,106 @@
+#include "questionbank/store/search_index.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/error.h"
+
+#include <QStringList>
+
+namespace questionbank {
+
+namespace {
+
+using platform::db::Connection;
+using platform::db::Query;
+
+// The text indexed for a row; the triggers and the first fill must agree
+// byte for byte, as the index keeps no copy of it and a deletion has to
+// present the same text again.
+constexpr const char *kIndexedText = "lower(%1.question) || char(1, 1)";
+
+QString Indexed(const char *row)
+{
+    return QString::fromLatin1(kIndexedText).arg(QLatin1String(row));
+}
+
+QStringList SchemaStatements()
+{
+    const QString insertNew =
+        QStringLiteral("INSERT INTO faq_search(rowid, question) VALUES (new.rowid, %1);")
+            .arg(Indexed("new"));
+    const QString deleteOld =
+        QStringLiteral("INSERT INTO faq_search(faq_search, rowid, question) "
+                       "VALUES ('delete', old.rowid, %1);")
+            .arg(Indexed("old"));
+    return {
+        // Contentless: only the index is stored, the texts stay in t_faq.
+        QStringLiteral("CREATE VIRTUAL TABLE faq_search USING fts5("
+                       "question, content='', tokenize='trigram case_sensitive 1')"),
+        QStringLiteral("CREATE VIRTUAL TABLE faq_search_terms USING fts5vocab("
+                       "faq_search, instance)"),
+        QStringLiteral("CREATE TRIGGER faq_search_ai AFTER INSERT ON t_faq BEGIN %1 END")
+            .arg(insertNew),
+        QStringLiteral("CREATE TRIGGER faq_search_ad AFTER DELETE ON t_faq BEGIN %1 END")
+            .arg(deleteOld),
+        QStringLiteral("CREATE TRIGGER faq_search_au AFTER UPDATE OF question ON t_faq BEGIN %1 %2 END")
+            .arg(deleteOld, insertNew),
+        QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
+            .arg(Indexed("t_faq")),
+    };
+}
+
+constexpr int kSchemaObjects = 5; // two tables, three triggers
+
+int SchemaObjectsPresent(Query &query)
+{
+    platform::db::RunQuerySequence(
+        query, QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name IN "
+                              "('faq_search', 'faq_search_terms', 'faq_search_ai', "
+                              "'faq_search_ad', 'faq_search_au')"));
+    const int n = query.FieldAsString(QStringLiteral("n")).toInt();
+    query.SetActive(false);
+    return n;
+}
+
+} // namespace
+
+bool HasSearchIndex(Connection &connection)
+{
+    Query query(connection);
+    return SchemaObjectsPresent(query) == kSchemaObjects;
+}
+
+bool EnsureSearchIndex(Connection &connection)
+{
+    Query query(connection);
+    const int present = SchemaObjectsPresent(query);
+    if (present == kSchemaObjects)
+        return true;
+
+    // A partial index (an interrupted build can leave none, as it runs in
+    // one transaction, but a hand-edited bank might) is rebuilt from scratch.
+    QStringList statements;
+    if (present != 0) {
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_ai")
+                   << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_ad")
+                   << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_au")
+                   << QStringLiteral("DROP TABLE IF EXISTS faq_search_terms")
+                   << QStringLiteral("DROP TABLE IF EXISTS faq_search");
+    }
+    statements << SchemaStatements();
+
+    connection.BeginTrans();
+    try {
+        for (const QString &statement : statements)
+            platform::db::RunCommandSequence(query, statement);
+        connection.CommitTrans();
+    } catch (const platform::Error &) {
+        // No full-text module or a bank that cannot be written: searching
+        // still works by scanning the table, so the bank is left as it was.
+        connection.RollbackTrans();
+        return false;
+    }
+    return true;
+}
+
+} // namespace questionbank

@@ -1,0 +1,35 @@
+#pragma once
+
+// The keyword search index of a question bank: a trigram full-text index over
+// the questions of t_faq, kept in step with the table by triggers, so that a
+// search costs about the same on a bank of a million questions as on a small
+// one.
+//
+// What is indexed for each row is lower(question) followed by two U+0001
+// characters: lower() folds ASCII case exactly as LIKE does, and the two
+// trailing characters make every character of a question start at least one
+// trigram, so keywords of one or two characters can be looked up through the
+// index's terms (see question_search.cpp).
+
+namespace platform::db {
+class Connection;
+}
+
+namespace questionbank {
+
+// Names of the index's schema objects.
+inline constexpr const char *kSearchIndexTable = "faq_search";
+inline constexpr const char *kSearchTermsTable = "faq_search_terms";
+
+// Creates the index and its triggers when the bank has none and fills it
+// from t_faq, in one transaction; does nothing when they are all there.
+// Returns whether the index is usable. When the engine cannot build one (no
+// full-text module, a read-only bank, ...) nothing is changed, false is
+// returned, and searches fall back to scanning the table.
+bool EnsureSearchIndex(platform::db::Connection &connection);
+
+// Whether the bank holds a complete search index (table, terms view and the
+// three triggers).
+bool HasSearchIndex(platform::db::Connection &connection);
+
+} // namespace questionbank

@@ -1,0 +1,36 @@
+#include "support/search_support.h"
+
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace searchtest {
+
+TempBank::TempBank(const QList<questionbank::QuestionRow> &rows)
+    : path_(dir_.filePath(QStringLiteral("faq.db")))
+{
+    questionbank::CreateBank(path_, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+}
+
+void TempBank::Open(platform::db::Connection &connection) const
+{
+    questionbank::OpenBank(connection, path_, QString::fromLatin1(platform::db::kDatabasePassword));
+}
+
+void CommitText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void TypeReplacing(QWidget *lineEdit, const QString &text)
+{
+    static_cast<QLineEdit *>(lineEdit)->selectAll();
+    CommitText(lineEdit, text);
+}
+
+} // namespace searchtest

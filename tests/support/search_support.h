@@ -1,0 +1,39 @@
+#pragma once
+
+// Helpers for the search tests: a question bank in a temporary directory and
+// typing into an edit the way an input method does.
+
+#include "questionbank/store/bank_file.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+namespace platform::db {
+class Connection;
+}
+
+namespace searchtest {
+
+// A bank file in its own temporary directory, created with `rows`.
+class TempBank {
+public:
+    explicit TempBank(const QList<questionbank::QuestionRow> &rows);
+    const QString &Path() const { return path_; }
+    // Opens `connection` on the bank as the program does at start-up.
+    void Open(platform::db::Connection &connection) const;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Commits `text` to the focused-or-not `widget` as an input method does
+// (QTest::keyClicks cannot type Chinese).
+void CommitText(QWidget *widget, const QString &text);
+
+// Replaces the whole text of a line edit by typing: select all, then commit.
+void TypeReplacing(QWidget *lineEdit, const QString &text);
+
+} // namespace searchtest
