@@ -72,6 +72,8 @@ int main(int argc, char *argv[])
         platform::SkinPageControl *pages = formBaby->suiPageControl1;
         for (int i = 0; i < pages->count() && i < 6; ++i) {
             pages->ShowPage(pages->widget(i));
+            if (pages->widget(i) == formBaby->suiTabSheet4)
+                formBaby->EdtFound->setText(QStringLiteral("中国")); // a search as a player types it
             Settle(i == 4 ? 1500 : 200); // the relief page's browser needs a moment
             allSaved &= Save(formBaby.get(), outputDir, QStringLiteral("%1-%2").arg(i + 1).arg(QLatin1String(pageNames[i])));
         }
