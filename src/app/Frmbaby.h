@@ -186,6 +186,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class InfoPagesTest;
+
     // Each page's builder, in the page's own source file.
     void BuildGrowthQueryPage();
     void BuildReportPage();

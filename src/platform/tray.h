@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <optional>
 
 class QSystemTrayIcon;
 class QWidget;
@@ -20,7 +23,14 @@ public:
     explicit TrayIcon(QWidget *mainWindow);
     ~TrayIcon() override;
 
+    // Whether minimizing hides into the notification area: the desktop has
+    // one and the icon stands in it.
     bool Available() const;
+    // Tests decide availability themselves (offscreen there is no
+    // notification area); std::nullopt asks the desktop again.
+    void OverrideAvailability(std::optional<bool> available);
+
+    bool HiddenInTray() const { return hiddenInTray_; }
 
     // What the title bar's minimize button does.
     void MinimizeApplication();
@@ -29,10 +39,20 @@ public:
 
     QSystemTrayIcon *Icon() const { return icon_; }
 
+    // True while `window` is being shown again by RestoreApplication. A
+    // window whose show handler resets it checks this first: coming back
+    // from the tray is not a new showing.
+    static bool IsRestoring(const QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *mainWindow_;
     QSystemTrayIcon *icon_ = nullptr;
-    QWidget *focusBeforeMinimize_ = nullptr;
+    std::optional<bool> availabilityOverride_;
+    QPointer<QWidget> focusBeforeMinimize_;
+    QList<QPointer<QWidget>> hiddenWindows_;
     bool hiddenInTray_ = false;
 };
 

@@ -1,17 +1,151 @@
+// The add-question dialog "增加题库": one question (several lines allowed)
+// and its answer per save; "批量导入" opens the batch import dialog.
 #include "questionbank/Frmadd.h"
 
 #include "platform/db/query.h"
+#include "platform/handler_guard.h"
+#include "platform/messages.h"
+#include "platform/tray.h"
+#include "questionbank/Frmdao.h"
 
 #include <QShowEvent>
 
-TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
-    : platform::SkinWindow(platform::SkinStyle::WinXP), ADOQuestion(std::make_unique<platform::db::Query>(connection)), mainWindow_(mainWindow)
+namespace {
+
+// Window 386 × 206; controls in the client area below the title bar.
+constexpr QSize kWindowSize{386, 206};
+constexpr QRect kLabel1{16, 12, 60, 16};
+constexpr QRect kMemoQ{80, 8, 241, 53};
+constexpr QRect kLabel2{16, 76, 60, 16};
+constexpr QRect kEdtA{80, 72, 241, 21};
+constexpr int kButtonTop = 120;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonLeft[] = {16, 106, 196, 286}; // 批量导入, 保存并新建, 保存, 关闭
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(platform::UiFont());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::colors::Blue);
+    label->setPalette(palette);
+    label->setGeometry(geometry);
+    return label;
 }
+
+platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, int left)
+{
+    auto *button = new platform::SkinButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+    return button;
+}
+
+} // namespace
+
+TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
+    : platform::SkinWindow(platform::SkinStyle::WinXP),
+      ADOQuestion(std::make_unique<platform::db::Query>(connection)), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("FormAdd"));
+    SetCaption(QStringLiteral("增加题库"));
+    SetTitleButtons(true, true, true);
+    resize(kWindowSize);
+    setMinimumWidth(150);
+
+    QWidget *client = Client();
+    Label1 = MakeLabel(client, "Label1", QStringLiteral("输入题目："), kLabel1);
+    MemoQ = new platform::SkinMemo(client);
+    MemoQ->setObjectName(QStringLiteral("MemoQ"));
+    MemoQ->setAccessibleName(QStringLiteral("输入题目"));
+    MemoQ->SetBorderColor(platform::colors::Black);
+    MemoQ->setGeometry(kMemoQ);
+    Label2 = MakeLabel(client, "Label2", QStringLiteral("输入答案："), kLabel2);
+    EdtA = new platform::SkinEdit(client);
+    EdtA->setObjectName(QStringLiteral("EdtA"));
+    EdtA->setAccessibleName(QStringLiteral("输入答案"));
+    EdtA->SetBorderColor(platform::colors::Black);
+    EdtA->setGeometry(kEdtA);
+    Label1->setBuddy(MemoQ);
+    Label2->setBuddy(EdtA);
+
+    suiButton4 = MakeButton(client, "suiButton4", QStringLiteral("批量导入"), kButtonLeft[0]);
+    suiButton1 = MakeButton(client, "suiButton1", QStringLiteral("保存并新建"), kButtonLeft[1]);
+    suiButton2 = MakeButton(client, "suiButton2", QStringLiteral("保存"), kButtonLeft[2]);
+    suiButton3 = MakeButton(client, "suiButton3", QStringLiteral("关闭"), kButtonLeft[3]);
+
+    // The memo takes Tab as a focus move, like the other boxes.
+    MemoQ->setTabChangesFocus(true);
+    QWidget::setTabOrder(MemoQ, EdtA);
+    QWidget::setTabOrder(EdtA, suiButton4);
+    QWidget::setTabOrder(suiButton4, suiButton1);
+    QWidget::setTabOrder(suiButton1, suiButton2);
+    QWidget::setTabOrder(suiButton2, suiButton3);
+
+    platform::Bind(suiButton1, &QPushButton::clicked, this, &TFormAdd::suiButton1Click);
+    platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormAdd::suiButton2Click);
+    platform::Bind(suiButton3, &QPushButton::clicked, this, &TFormAdd::suiButton3Click);
+    platform::Bind(suiButton4, &QPushButton::clicked, this, &TFormAdd::suiButton4Click);
+}
+
 TFormAdd::~TFormAdd() = default;
-void TFormAdd::FormShow(QObject *) {}
-void TFormAdd::suiButton1Click(QObject *) {}
-void TFormAdd::suiButton2Click(QObject *) {}
-void TFormAdd::suiButton3Click(QObject *) {}
-void TFormAdd::suiButton4Click(QObject *) {}
-void TFormAdd::showEvent(QShowEvent *e) { platform::SkinWindow::showEvent(e); }
+
+void TFormAdd::FormShow(QObject *)
+{
+    MemoQ->clear();
+    EdtA->clear();
+}
+
+bool TFormAdd::SaveQuestion()
+{
+    const QString question = MemoQ->Text();
+    const QString answer = EdtA->text();
+    if (question.isEmpty() || answer.isEmpty()) {
+        platform::ShowMessage(QStringLiteral("题目和答案必须填写"));
+        return false;
+    }
+    platform::db::RunAppendSequence(*ADOQuestion, question, answer);
+    return true;
+}
+
+// "保存并新建": saves, then empties both boxes for the next question.
+void TFormAdd::suiButton1Click(QObject *)
+{
+    if (!SaveQuestion())
+        return;
+    MemoQ->clear();
+    EdtA->clear();
+}
+
+// "保存": saves and closes; the boxes are emptied the next time it shows.
+void TFormAdd::suiButton2Click(QObject *)
+{
+    if (SaveQuestion())
+        close();
+}
+
+// "关闭"
+void TFormAdd::suiButton3Click(QObject *)
+{
+    close();
+}
+
+// "批量导入": the import dialog, modal over this one.
+void TFormAdd::suiButton4Click(QObject *)
+{
+    if (FormDao != nullptr)
+        FormDao->ShowModal();
+}
+
+void TFormAdd::showEvent(QShowEvent *event)
+{
+    // Coming back from the tray is not a new showing: the boxes stay.
+    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
+        if (mainWindow_ != nullptr)
+            CentreOver(mainWindow_);
+        platform::RunGuarded([this] { FormShow(this); });
+    }
+    platform::SkinWindow::showEvent(event);
+}

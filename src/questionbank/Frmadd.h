@@ -42,6 +42,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The save both save buttons share: false (after the message) when a box
+    // is empty, true once the row is stored.
+    bool SaveQuestion();
+
     TFormDao *FormDao = nullptr;
     QWidget *mainWindow_;
 };

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -54,6 +56,7 @@ class SkinWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SkinWindow(SkinStyle style, QWidget *parent = nullptr);
+    ~SkinWindow() override;
 
     void SetCaption(const QString &caption);
     QString Caption() const;
@@ -76,7 +79,17 @@ public:
     void CentreOver(const QWidget *other);
 
     // Maximize / restore, as the maximize button and a title-bar double-click do.
+    // Maximized means covering the screen's work area; the skin keeps this
+    // state itself, so it behaves the same with or without a window manager.
     void ToggleMaximized();
+    bool IsMaximized() const;
+
+    SkinStyle Style() const;
+
+    // Frame metrics of the two styles.
+    static constexpr int kTitleBarHeight = 32;
+    static constexpr int kResizeMargin = 5;
+    static int BorderWidth(SkinStyle style) { return style == SkinStyle::WinXP ? 3 : 1; }
 
 signals:
     // The user pressed the title bar's close button (the window is then closed).
@@ -90,10 +103,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void LayoutFrame();
+    bool InTitleBar(const QPoint &pos) const;
+
     struct Impl;
-    Impl *d;
+    std::unique_ptr<Impl> d;
 };
 
 // The main window's tab control: DeepBlue, a 22-pixel tab row whose first
@@ -103,18 +120,35 @@ private:
 class SkinPageControl : public QTabWidget {
     Q_OBJECT
 public:
+    static constexpr int kTabRowHeight = 22;
+    static constexpr int kFirstTabLeft = 10;
+
     explicit SkinPageControl(QWidget *parent = nullptr);
+    ~SkinPageControl() override;
     // Brings `page` to the front; emits pageShown even when it is in front.
     void ShowPage(QWidget *page);
 signals:
     void pageShown(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void tabInserted(int index) override;
+
+private:
+    std::unique_ptr<QStyle> layoutStyle_;
 };
 
 // WinXP button.
+// Shows "&" accelerators underlined; Alt+letter presses it.
 class SkinButton : public QPushButton {
     Q_OBJECT
 public:
     explicit SkinButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // Enter on a focused button presses it, as on the desktop players know.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // DeepBlue drop-down list, no typing.
@@ -122,14 +156,22 @@ class SkinComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit SkinComboBox(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
-// Single-line edit with a 1-pixel border.
+// Single-line edit with a 1-pixel border (black unless set).
 class SkinEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit SkinEdit(QWidget *parent = nullptr);
     void SetBorderColor(const QColor &color);
+    QColor BorderColor() const { return borderColor_; }
+
+private:
+    void UpdateLook();
+    QColor borderColor_;
 };
 
 // Multi-line text box ("memo"): border colour, text colour, read-only and
@@ -145,6 +187,18 @@ public:
     void SetLines(const QStringList &lines);
     void AppendLine(const QString &line);
     QStringList Lines() const;
+    QColor BorderColor() const { return borderColor_; }
+    QColor TextColor() const { return textColor_; }
+
+protected:
+    // A read-only memo refuses input-method text too (Qt would otherwise let
+    // it replace the selection).
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    void UpdateLook();
+    QColor borderColor_;
+    QColor textColor_;
 };
 
 } // namespace platform

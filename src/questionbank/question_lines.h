@@ -1,0 +1,30 @@
+#pragma once
+
+// Question-answer lines: the one-line form "question+answer" that the marked
+// export writes and the batch import reads back.
+
+#include "questionbank/store/bank_file.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace questionbank {
+
+// The lines of a text box's text, split at its line breaks (CR LF; a bare LF
+// counts too). A final line break ends the last line and adds no empty line;
+// empty lines between other lines are lines. An empty text has no lines.
+QStringList SplitIntoLines(const QString &text);
+
+// Splits one line at its first ASCII "+": the question is what comes before
+// it and the answer what comes after it, nothing trimmed. A line without "+"
+// has an empty question and is all answer.
+QuestionRow SplitQuestionLine(const QString &line);
+
+// Every line of `text` as a question row, in order.
+QList<QuestionRow> ParseImportLines(const QString &text);
+
+// "question+answer".
+QString FormatQuestionLine(const QString &question, const QString &answer);
+
+} // namespace questionbank

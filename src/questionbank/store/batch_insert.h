@@ -1,0 +1,22 @@
+#pragma once
+
+// Storing many question rows at once, all or nothing.
+
+#include "questionbank/store/bank_file.h"
+
+#include <QList>
+
+namespace platform::db {
+class Query;
+}
+
+namespace questionbank {
+
+// Inserts one row of t_faq per entry of `rows`, in order, through `query`,
+// inside one transaction: either every row is stored, or on an error none is
+// and the error (platform::Error with the engine's message) is passed on. The
+// texts are bound values, never statement text. A closed connection is
+// opened first.
+void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+
+} // namespace questionbank

@@ -1,0 +1,271 @@
+// The add-question dialog: the empty-box rule, the texts as stored, what each
+// button leaves behind, and a refused save.
+#include "platform/messages.h"
+#include "questionbank/Frmadd.h"
+#include "questionbank/Frmdao.h"
+#include "support/dialog_bank.h"
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using questionbank::QuestionRow;
+using Rows = QList<QuestionRow>;
+
+namespace {
+const QString kBothRequired = QStringLiteral("题目和答案必须填写");
+}
+
+class DialogAddTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAndTabOrder();
+    void saveRules_data();
+    void saveRules();
+    void typedLinesAreStoredWithCrLf();
+    void saveAndNewTwiceAsksForTextsThenStoresDuplicate();
+    void showingAgainEmptiesBoxesButNotWhileShown();
+    void closeHidesWithoutSaving();
+    void importButtonLeavesBoxesUntouched();
+    void refusedSaveKeepsTextsAndRetryStoresOnce();
+    void newSearchFindsSavedRow();
+
+private:
+    std::unique_ptr<DialogTestBank> bank;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<TFormAdd> form;
+    std::unique_ptr<TFormDao> dao;
+    std::unique_ptr<platform::MessageRecorder> recorder;
+};
+
+void DialogAddTest::init()
+{
+    bank = std::make_unique<DialogTestBank>(Rows{{QStringLiteral("已有题目"), QStringLiteral("已有答案")}});
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->setGeometry(100, 80, 592, 537);
+    form = std::make_unique<TFormAdd>(bank->connection(), mainWindow.get());
+    dao = std::make_unique<TFormDao>(bank->connection());
+    form->SetImportDialog(dao.get());
+    recorder = std::make_unique<platform::MessageRecorder>();
+}
+
+void DialogAddTest::cleanup()
+{
+    recorder.reset();
+    dao.reset();
+    form.reset();
+    mainWindow.reset();
+    bank.reset();
+}
+
+void DialogAddTest::windowAndTabOrder()
+{
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->Caption(), QStringLiteral("增加题库"));
+    QCOMPARE(TitleButtons(form.get()), (QStringList{"MinimizeButton", "MaximizeButton", "CloseButton"}));
+    QCOMPARE(form->size(), QSize(386, 206));
+    QCOMPARE(form->minimumWidth(), 150);
+    QCOMPARE(form->MemoQ->size(), QSize(241, 53));
+    QCOMPARE(form->EdtA->width(), 241);
+    QCOMPARE(form->MemoQ->accessibleName(), QStringLiteral("输入题目"));
+    QCOMPARE(form->EdtA->accessibleName(), QStringLiteral("输入答案"));
+
+    form->show();
+    // Every control lies inside the client area.
+    for (QWidget *w : form->Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(form->Client()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    QCOMPARE(form->geometry().center(), mainWindow->geometry().center());
+    const QList<QWidget *> order = {form->MemoQ, form->EdtA, form->suiButton4, form->suiButton1,
+                                    form->suiButton2, form->suiButton3};
+    QStringList captions;
+    for (QWidget *w : order.mid(2))
+        captions << static_cast<QPushButton *>(w)->text();
+    QCOMPARE(captions, (QStringList{"批量导入", "保存并新建", "保存", "关闭"}));
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget *next = order[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        QCOMPARE(next, order[i + 1]);
+    }
+}
+
+void DialogAddTest::saveRules_data()
+{
+    QTest::addColumn<QString>("question"); // as put in the memo, "\n" between lines
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("andNew"); // "保存并新建" rather than "保存"
+    QTest::addColumn<Rows>("stored");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("visibleAfter");
+    QTest::addColumn<QString>("questionAfter");
+    QTest::addColumn<QString>("answerAfter");
+
+    const Rows none;
+    const QStringList noMessage;
+    const QStringList required{kBothRequired};
+    QTest::newRow("answer empty") << "题目" << "" << true << none << required << true << "题目" << "";
+    QTest::newRow("question empty") << "" << "答案" << false << none << required << true << "" << "答案";
+    QTest::newRow("both empty: one message") << "" << "" << false << none << required << true << "" << "";
+    QTest::newRow("save and new clears both, stays")
+        << "题目" << "答案" << true << Rows{{"题目", "答案"}} << noMessage << true << "" << "";
+    QTest::newRow("save closes, boxes kept until next show")
+        << "题目" << "答案" << false << Rows{{"题目", "答案"}} << noMessage << false << "题目" << "答案";
+    QTest::newRow("only a line break is a question")
+        << "\n" << "x" << true << Rows{{"\r\n", "x"}} << noMessage << true << "" << "";
+    QTest::newRow("two lines joined by CR LF")
+        << "第一行\n第二行" << "答" << false << Rows{{"第一行\r\n第二行", "答"}} << noMessage << false
+        << "第一行\n第二行" << "答";
+    QTest::newRow("apostrophe, percent and plus as typed")
+        << "it's 50%+1" << "a'b+%s%d" << true << Rows{{"it's 50%+1", "a'b+%s%d"}} << noMessage << true << "" << "";
+    QTest::newRow("spaces only, nothing trimmed")
+        << "  " << " " << true << Rows{{"  ", " "}} << noMessage << true << "" << "";
+}
+
+void DialogAddTest::saveRules()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(bool, andNew);
+    QFETCH(Rows, stored);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, visibleAfter);
+    QFETCH(QString, questionAfter);
+    QFETCH(QString, answerAfter);
+
+    const Rows before = bank->Rows();
+    form->show();
+    form->MemoQ->setPlainText(question);
+    form->EdtA->setText(answer);
+    (andNew ? form->suiButton1 : form->suiButton2)->click();
+
+    QCOMPARE(recorder->shown(), messages);
+    QCOMPARE(bank->Rows(), before + stored);
+    QCOMPARE(form->isVisible(), visibleAfter);
+    QCOMPARE(form->MemoQ->toPlainText(), questionAfter);
+    QCOMPARE(form->EdtA->text(), answerAfter);
+}
+
+void DialogAddTest::typedLinesAreStoredWithCrLf()
+{
+    form->show();
+    QTest::keyClicks(form->MemoQ, "line one");
+    QTest::keyClick(form->MemoQ, Qt::Key_Return);
+    QTest::keyClicks(form->MemoQ, "line two");
+    QTest::keyClicks(form->EdtA, "an 'answer'");
+    form->suiButton2->click();
+    QCOMPARE(bank->Rows().last(), (QuestionRow{"line one\r\nline two", "an 'answer'"}));
+}
+
+void DialogAddTest::saveAndNewTwiceAsksForTextsThenStoresDuplicate()
+{
+    const int before = bank->Rows().size();
+    form->show();
+    form->MemoQ->setPlainText("Q");
+    form->EdtA->setText("A");
+    form->suiButton1->click();
+    form->suiButton1->click();
+    QCOMPARE(recorder->shown(), QStringList{kBothRequired});
+    QCOMPARE(bank->Rows().size(), before + 1);
+
+    form->MemoQ->setPlainText("Q");
+    form->EdtA->setText("A");
+    form->suiButton1->click();
+    QCOMPARE(bank->Rows().mid(before), (Rows{{"Q", "A"}, {"Q", "A"}}));
+}
+
+void DialogAddTest::showingAgainEmptiesBoxesButNotWhileShown()
+{
+    form->show();
+    form->MemoQ->setPlainText("kept");
+    form->EdtA->setText("kept too");
+    form->show(); // already shown: nothing is reset
+    QCOMPARE(form->MemoQ->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(form->EdtA->text(), QStringLiteral("kept too"));
+
+    form->suiButton2->click(); // saves and hides
+    QVERIFY(!form->isVisible());
+    form->show();
+    QVERIFY(form->MemoQ->toPlainText().isEmpty());
+    QVERIFY(form->EdtA->text().isEmpty());
+}
+
+void DialogAddTest::closeHidesWithoutSaving()
+{
+    const Rows before = bank->Rows();
+    QPointer<TFormAdd> alive(form.get());
+    form->show();
+    form->MemoQ->setPlainText("Q");
+    form->EdtA->setText("A");
+    form->suiButton3->click();
+    QVERIFY(!form->isVisible());
+    form->show();
+    QVERIFY(ClickTitleClose(form.get()));
+    QVERIFY(!form->isVisible());
+    QVERIFY(alive);
+    QCOMPARE(bank->Rows(), before);
+    QVERIFY(recorder->shown().isEmpty());
+}
+
+void DialogAddTest::importButtonLeavesBoxesUntouched()
+{
+    const Rows before = bank->Rows();
+    form->show();
+    form->MemoQ->setPlainText("问题\n第二行");
+    form->EdtA->setText("答案");
+
+    bool importShown = false;
+    QTimer::singleShot(0, this, [&] {
+        importShown = dao->isVisible() && dao->isModal();
+        dao->Memo->setPlainText("x+y"); // typed but not imported
+        dao->suiButton2->click();
+    });
+    form->suiButton4->click(); // modal: returns when the import dialog closes
+    QTRY_VERIFY(importShown);
+    QTRY_VERIFY(!dao->isVisible());
+
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->MemoQ->toPlainText(), QStringLiteral("问题\n第二行"));
+    QCOMPARE(form->EdtA->text(), QStringLiteral("答案"));
+    QCOMPARE(bank->Rows(), before);
+    QVERIFY(recorder->shown().isEmpty());
+}
+
+void DialogAddTest::refusedSaveKeepsTextsAndRetryStoresOnce()
+{
+    const Rows before = bank->Rows();
+    bank->RefuseInsertsOf(QStringLiteral("坏答案"));
+    form->show();
+    form->MemoQ->setPlainText("题目");
+    form->EdtA->setText("坏答案");
+    form->suiButton2->click();
+
+    QCOMPARE(recorder->errorBoxes(), QStringList{platform::ErrorBoxText(QStringLiteral("refused: 坏答案"))});
+    QVERIFY(recorder->messages().isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->MemoQ->toPlainText(), QStringLiteral("题目"));
+    QCOMPARE(form->EdtA->text(), QStringLiteral("坏答案"));
+    QCOMPARE(bank->Rows(), before);
+
+    bank->AcceptAllInserts();
+    form->suiButton2->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(bank->Rows(), (before + Rows{{"题目", "坏答案"}}));
+}
+
+// The search page's count is read once at start-up and the dialog tells no
+// window about a save; a new search query finds the row at once.
+void DialogAddTest::newSearchFindsSavedRow()
+{
+    QVERIFY(bank->Search(QStringLiteral("新题")).isEmpty());
+    form->show();
+    form->MemoQ->setPlainText("一道新题");
+    form->EdtA->setText("新答案");
+    form->suiButton1->click();
+    QCOMPARE(bank->Search(QStringLiteral("新题")), (Rows{{"一道新题", "新答案"}}));
+}
+
+QTEST_MAIN(DialogAddTest)
+#include "dialog_add_test.moc"

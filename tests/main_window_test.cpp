@@ -1,0 +1,169 @@
+// The main window as a container: pages, frame sizes, the show sequence.
+#include "app/Frmbaby.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The page indexes in tab order.
+enum Page { Growth = 0, Report = 1, Notes = 2, Search = 3, Relief = 4, Help = 5 };
+
+void ClickTab(TFormBaby &form, int index)
+{
+    QTabBar *bar = form.suiPageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// The frame size a page asks for, cut to what the desktop's work area allows
+// (the window is the frame plus 2 pixels across and 1 down).
+QSize ExpectedFrame(int width, int height)
+{
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    return QSize(qMin(width + 2, area.width()) - 2, qMin(height + 1, area.height()) - 1);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pagesInTabOrder();
+    void firstPageSizesTheFrameAtCreation();
+    void showSequenceOpensOnTheGrowthPage();
+    void pageSizes_data();
+    void pageSizes();
+    void clickingTheTabInFrontRunsItsShowHandlerAgain();
+    void notesButtonBringsTheNotesPageForward();
+    void sizeLimits();
+
+private:
+    std::unique_ptr<platform::MessageRecorder> recorder_;
+    std::unique_ptr<TFormBaby> form_;
+};
+
+void MainWindowTest::init()
+{
+    recorder_ = std::make_unique<platform::MessageRecorder>();
+    form_ = std::make_unique<TFormBaby>();
+}
+
+void MainWindowTest::cleanup()
+{
+    form_.reset();
+    recorder_.reset();
+}
+
+void MainWindowTest::pagesInTabOrder()
+{
+    QCOMPARE(form_->Caption(), QStringLiteral("Orvalin 1.9"));
+    const QStringList captions{QStringLiteral("查询成长"), QStringLiteral("资料收集"),
+                               QStringLiteral("查询必知"), QStringLiteral("科举助手"),
+                               QStringLiteral("关注灾区"), QStringLiteral("更多帮助")};
+    const QStringList names{"suiTabSheet1", "suiTabSheet2", "suiTabSheet3",
+                            "suiTabSheet4", "suiTabSheet6", "suiTabSheet5"};
+    QCOMPARE(form_->suiPageControl1->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(form_->suiPageControl1->tabText(i), captions[i]);
+        QCOMPARE(form_->suiPageControl1->widget(i)->objectName(), names[i]);
+    }
+}
+
+void MainWindowTest::firstPageSizesTheFrameAtCreation()
+{
+    QCOMPARE(form_->suiPageControl1->currentIndex(), int(Growth));
+    QCOMPARE(form_->FrameSize(), QSize(393, 537));
+    QCOMPARE(form_->size(), QSize(395, 538));
+}
+
+void MainWindowTest::showSequenceOpensOnTheGrowthPage()
+{
+    // Disturb what the show sequence resets.
+    form_->SetFrameSize(600, 400);
+    form_->Thresholds = {};
+    form_->ShowFirst();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+    QCOMPARE(form_->suiPageControl1->currentIndex(), int(Growth));
+    QCOMPARE(form_->Thresholds.first, 1.05);
+    QCOMPARE(form_->Thresholds.second, 1.125);
+    QCOMPARE(form_->Thresholds.third, 1.18);
+    QCOMPARE(form_->Thresholds.fourth, 1.335);
+    QCOMPARE(QApplication::focusWidget(), form_->EdtZZ);
+    // Centred on the desktop with the size the sequence has just set.
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((form_->frameGeometry().center() - centre).manhattanLength() <= 2);
+    if (recorder_->errorBoxes().isEmpty())
+        QCOMPARE(form_->FrameSize(), QSize(393, 537));
+}
+
+void MainWindowTest::pageSizes_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("growth") << int(Search) << int(Growth) << ExpectedFrame(393, 537);
+    QTest::newRow("notes") << int(Search) << int(Notes) << ExpectedFrame(393, 537);
+    QTest::newRow("search") << int(Growth) << int(Search) << ExpectedFrame(592, 537);
+    QTest::newRow("relief") << int(Growth) << int(Relief) << ExpectedFrame(931, 709);
+    QTest::newRow("help") << int(Relief) << int(Help) << ExpectedFrame(393, 537);
+    QTest::newRow("report after relief keeps the height")
+        << int(Relief) << int(Report) << QSize(385, ExpectedFrame(931, 709).height());
+    QTest::newRow("report after search") << int(Search) << int(Report) << QSize(385, 537);
+}
+
+void MainWindowTest::pageSizes()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QSize, frame);
+    form_->show();
+    ClickTab(*form_, from);
+    QCOMPARE(form_->suiPageControl1->currentIndex(), from);
+    const QPoint topLeft = form_->pos();
+    ClickTab(*form_, to);
+    QCOMPARE(form_->suiPageControl1->currentIndex(), to);
+    QCOMPARE(form_->FrameSize(), frame);
+    QCOMPARE(form_->pos(), topLeft); // setting a size keeps the top-left corner
+}
+
+void MainWindowTest::clickingTheTabInFrontRunsItsShowHandlerAgain()
+{
+    form_->show();
+    ClickTab(*form_, Search);
+    form_->SetFrameSize(500, 300); // as if the user had resized the window
+    ClickTab(*form_, Search);
+    QCOMPARE(form_->FrameSize(), QSize(592, 537));
+    ClickTab(*form_, Search);
+    QCOMPARE(form_->FrameSize(), QSize(592, 537));
+}
+
+void MainWindowTest::notesButtonBringsTheNotesPageForward()
+{
+    form_->show();
+    ClickTab(*form_, Search);
+    form_->suiButton1Click(form_->suiButton1);
+    QCOMPARE(form_->suiPageControl1->currentWidget(), form_->suiTabSheet3);
+    QCOMPARE(form_->FrameSize(), QSize(393, 537));
+}
+
+void MainWindowTest::sizeLimits()
+{
+    QCOMPARE(form_->minimumSize(), QSize(125, 50));
+    form_->show();
+    ClickTab(*form_, Relief);
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY(form_->width() <= area.width());
+    QVERIFY(form_->height() <= area.height());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
