@@ -56,9 +56,11 @@ QList<QWidget *> TabOrderFrom(QWidget *first, int count)
 
 // A window whose show sequence has run on a bank holding `rows`.
 struct ShownWindow {
-    explicit ShownWindow(const QList<QuestionRow> &rows) : bank(rows)
+    explicit ShownWindow(const QList<QuestionRow> &rows, bool withSearchIndex = true) : bank(rows)
     {
         bank.Open(*form.ADOConnection1);
+        if (!withSearchIndex)
+            searchtest::DropSearchIndex(*form.ADOConnection1);
         form.FormShow(&form);
         form.suiPageControl1->ShowPage(form.suiTabSheet4);
         form.show();
@@ -282,9 +284,9 @@ void SearchPageTest::extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch()
 
 void SearchPageTest::countIsFixedAtStartUp()
 {
-    ShownWindow w(kRows);
+    // A bank made before banks had a search index gets it at start-up.
+    ShownWindow w(kRows, false);
     QCOMPARE(w.form.LabNum->text(), QStringLiteral("目前该题库中存有题目：14条"));
-    // The bank gets its search index when it is first opened.
     QVERIFY(questionbank::HasSearchIndex(*w.form.ADOConnection1));
 
     w.Type(QStringLiteral("中国"));

@@ -68,6 +68,7 @@ private slots:
     void pathsAgreeWithTheScanOnRandomKeywords();
     void indexFollowsInsertsUpdatesAndDeletes();
     void bankWithoutIndexGetsItOnce();
+    void creationWithoutFullTextLeavesNoIndex();
     void choosesThePathByKeyword_data();
     void choosesThePathByKeyword();
 };
@@ -168,6 +169,8 @@ void SearchQueryTest::bankWithoutIndexGetsItOnce()
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::Query query(connection);
+    QVERIFY(questionbank::HasSearchIndex(connection)); // new banks have it from the start
+    searchtest::DropSearchIndex(connection);
     QVERIFY(!questionbank::HasSearchIndex(connection));
     const QuestionRows before = FindQuestions(query, QStringLiteral("中国"));
     QCOMPARE(RowNumbers(before), (QList<int>{0, 8}));
@@ -191,6 +194,23 @@ void SearchQueryTest::bankWithoutIndexGetsItOnce()
     bank.Open(connection);
     QVERIFY(questionbank::HasSearchIndex(connection));
     QCOMPARE(FindQuestions(query, QStringLiteral("国题")).questions, QStringList{"后来的中国题"});
+}
+
+// An engine that cannot build the index (here: a trigger's table is
+// missing, so a statement of the build fails) leaves the bank as it was.
+void SearchQueryTest::creationWithoutFullTextLeavesNoIndex()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    searchtest::DropSearchIndex(connection);
+    platform::db::Query query(connection);
+    platform::db::RunCommandSequence(query, QStringLiteral("CREATE TABLE faq_search_terms(x)"));
+    QVERIFY(!questionbank::CreateSearchIndex(connection.Handle()));
+    platform::db::RunQuerySequence(
+        query, QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name LIKE 'faq_search%'"));
+    QCOMPARE(query.FieldAsString(QStringLiteral("n")), QStringLiteral("1"));
+    QCOMPARE(RowNumbers(FindQuestions(query, QStringLiteral("中国"))), (QList<int>{0, 8}));
 }
 
 void SearchQueryTest::choosesThePathByKeyword_data()

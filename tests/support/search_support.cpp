@@ -1,6 +1,7 @@
 #include "support/search_support.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -18,6 +19,15 @@ TempBank::TempBank(const QList<questionbank::QuestionRow> &rows)
 void TempBank::Open(platform::db::Connection &connection) const
 {
     questionbank::OpenBank(connection, path_, QString::fromLatin1(platform::db::kDatabasePassword));
+}
+
+void DropSearchIndex(platform::db::Connection &connection)
+{
+    platform::db::Query query(connection);
+    for (const char *statement :
+         {"DROP TRIGGER faq_search_ai", "DROP TRIGGER faq_search_ad", "DROP TRIGGER faq_search_au",
+          "DROP TABLE faq_search_terms", "DROP TABLE faq_search"})
+        platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
 }
 
 void CommitText(QWidget *widget, const QString &text)

@@ -29,6 +29,10 @@ private:
     QString path_;
 };
 
+// Removes the search index with its triggers, as in a bank made before
+// banks had one.
+void DropSearchIndex(platform::db::Connection &connection);
+
 // Commits `text` to the focused-or-not `widget` as an input method does
 // (QTest::keyClicks cannot type Chinese).
 void CommitText(QWidget *widget, const QString &text);

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/error.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/search_index.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -100,6 +101,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
             }
         }
         sqlite3_finalize(stmt);
+        CreateSearchIndex(db.handle()); // without it, searches scan the table
         db.Exec("COMMIT");
     }
     DisguiseDbHeader(path);

@@ -2,9 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "platform/error.h"
 
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -70,37 +70,41 @@ bool HasSearchIndex(Connection &connection)
     return SchemaObjectsPresent(query) == kSchemaObjects;
 }
 
+bool CreateSearchIndex(sqlite3 *db)
+{
+    auto exec = [db](const QString &statement) {
+        return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // A savepoint makes it all or nothing, inside a transaction or not.
+    if (!exec(QStringLiteral("SAVEPOINT search_index")))
+        return false;
+    for (const QString &statement : SchemaStatements()) {
+        if (!exec(statement)) {
+            // No full-text module or a bank that cannot be written: searching
+            // still works by scanning the table, so the bank stays as it was.
+            exec(QStringLiteral("ROLLBACK TO search_index"));
+            exec(QStringLiteral("RELEASE search_index"));
+            return false;
+        }
+    }
+    return exec(QStringLiteral("RELEASE search_index"));
+}
+
 bool EnsureSearchIndex(Connection &connection)
 {
     Query query(connection);
     const int present = SchemaObjectsPresent(query);
     if (present == kSchemaObjects)
         return true;
-
-    // A partial index (an interrupted build can leave none, as it runs in
-    // one transaction, but a hand-edited bank might) is rebuilt from scratch.
-    QStringList statements;
+    // A partial index (a hand-edited bank) is replaced by a whole new one.
     if (present != 0) {
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_ai")
-                   << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_ad")
-                   << QStringLiteral("DROP TRIGGER IF EXISTS faq_search_au")
-                   << QStringLiteral("DROP TABLE IF EXISTS faq_search_terms")
-                   << QStringLiteral("DROP TABLE IF EXISTS faq_search");
+        for (const char *statement :
+             {"DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
+              "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
+              "DROP TABLE IF EXISTS faq_search"})
+            platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
     }
-    statements << SchemaStatements();
-
-    connection.BeginTrans();
-    try {
-        for (const QString &statement : statements)
-            platform::db::RunCommandSequence(query, statement);
-        connection.CommitTrans();
-    } catch (const platform::Error &) {
-        // No full-text module or a bank that cannot be written: searching
-        // still works by scanning the table, so the bank is left as it was.
-        connection.RollbackTrans();
-        return false;
-    }
-    return true;
+    return CreateSearchIndex(connection.Handle());
 }
 
 } // namespace questionbank

@@ -11,6 +11,8 @@
 // trigram, so keywords of one or two characters can be looked up through the
 // index's terms (see question_search.cpp).
 
+struct sqlite3;
+
 namespace platform::db {
 class Connection;
 }
@@ -27,6 +29,13 @@ inline constexpr const char *kSearchTermsTable = "faq_search_terms";
 // full-text module, a read-only bank, ...) nothing is changed, false is
 // returned, and searches fall back to scanning the table.
 bool EnsureSearchIndex(platform::db::Connection &connection);
+
+// Creates the index and its triggers on an open bank that has none and fills
+// it from t_faq, all or nothing (inside the caller's transaction when there
+// is one). Bank creation calls it after storing the rows, so that a new bank
+// never needs the first-open build. Returns false, changing nothing, when the
+// engine cannot build it.
+bool CreateSearchIndex(sqlite3 *db);
 
 // Whether the bank holds a complete search index (table, terms view and the
 // three triggers).
