@@ -189,6 +189,14 @@ void RunBank(int size, bool withBaseline)
     platform::MessageRecorder recorder; // FormCreate finds no bank beside the benchmark
     TFormBaby form;
     questionbank::OpenBank(*form.ADOConnection1, path, kPassword);
+    // What a bank made before banks had an index costs on its first open.
+    {
+        platform::db::Query drop(*form.ADOConnection1);
+        for (const char *statement :
+             {"DROP TRIGGER faq_search_ai", "DROP TRIGGER faq_search_ad", "DROP TRIGGER faq_search_au",
+              "DROP TABLE faq_search_terms", "DROP TABLE faq_search"})
+            platform::db::RunCommandSequence(drop, QString::fromLatin1(statement));
+    }
     timer.restart();
     const bool indexed = questionbank::EnsureSearchIndex(*form.ADOConnection1);
     const double indexMs = Milliseconds(timer);
@@ -196,8 +204,8 @@ void RunBank(int size, bool withBaseline)
     form.show();
     QApplication::processEvents();
 
-    std::printf("\n%d questions: bank created in %.0f ms (%.1f MB with index); "
-                "index built on first open in %.0f ms%s\n",
+    std::printf("\n%d questions: bank created with its index in %.0f ms (%.1f MB); the index "
+                "alone, as the first open of an older bank builds it: %.0f ms%s\n",
                 size, createMs, double(QFileInfo(path).size()) / 1048576.0, indexMs,
                 indexed ? "" : " (NO INDEX: scanning)");
     std::printf("%-15s %6s %8s | %8s %8s %8s | %8s %8s | %9s %9s | %7s\n", "keyword", "hits",
