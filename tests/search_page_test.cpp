@@ -244,6 +244,15 @@ void SearchPageTest::selectingAQuestionSelectsItsAnswer()
     QCOMPARE(answers->selectionModel()->selectedRows().value(0).row(), 3);
     QCOMPARE(QApplication::focusWidget(), questions);
 
+    // An answer picked by hand, then a click on the question already selected.
+    QTest::mouseClick(answers->viewport(), Qt::LeftButton, {},
+                      answers->visualRect(answers->model()->index(7, 0)).center());
+    QCOMPARE(answers->currentIndex().row(), 7);
+    QTest::mouseClick(questions->viewport(), Qt::LeftButton, {},
+                      questions->visualRect(questions->model()->index(3, 0)).center());
+    QCOMPARE(answers->selectionModel()->selectedRows().value(0).row(), 3);
+    QCOMPARE(QApplication::focusWidget(), questions);
+
     // Far down the list the answer is scrolled into view as well.
     QTest::keyClick(questions, Qt::Key_End);
     const QModelIndex last = answers->model()->index(59, 0);

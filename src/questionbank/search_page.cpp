@@ -118,8 +118,11 @@ void TFormBaby::BuildSearchPage()
     QWidget::setTabOrder(MemoQuestion, suiButton2);
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &TFormBaby::EdtFoundChange);
+    // By keyboard or mouse; a click on the line already selected syncs again,
+    // after the player has picked another answer line by hand.
     platform::Bind(MemoQuestion->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    &TFormBaby::MemoQuestionClick);
+    platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &TFormBaby::MemoQuestionClick);
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
 }
