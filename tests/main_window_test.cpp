@@ -1,5 +1,7 @@
 // The main window as a container: pages, frame sizes, the show sequence.
 #include "app/Frmbaby.h"
+#include "app/app_windows.h"
+#include "platform/db/query.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -44,6 +46,7 @@ private slots:
     void clickingTheTabInFrontRunsItsShowHandlerAgain();
     void notesButtonBringsTheNotesPageForward();
     void sizeLimits();
+    void dialogsAreCreatedHiddenOnTheMainWindowsConnection();
 
 private:
     std::unique_ptr<platform::MessageRecorder> recorder_;
@@ -163,6 +166,20 @@ void MainWindowTest::sizeLimits()
     const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
     QVERIFY(form_->width() <= area.width());
     QVERIFY(form_->height() <= area.height());
+}
+
+void MainWindowTest::dialogsAreCreatedHiddenOnTheMainWindowsConnection()
+{
+    AppWindows windows;
+    CreateWindows(windows);
+    const platform::db::Connection *shared = windows.FormBaby->ADOConnection1.get();
+    QCOMPARE(&windows.FormBaby->ADOTemp->GetConnection(), shared);
+    QCOMPARE(&windows.FormAdd->ADOQuestion->GetConnection(), shared);
+    QCOMPARE(&windows.FormDao->ADOTemp->GetConnection(), shared);
+    QCOMPARE(&windows.FormBoli->ADOTemp->GetConnection(), shared);
+    QVERIFY(windows.FormAdd->isHidden());
+    QVERIFY(windows.FormDao->isHidden());
+    QVERIFY(windows.FormBoli->isHidden());
 }
 
 QTEST_MAIN(MainWindowTest)

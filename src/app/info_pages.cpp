@@ -58,7 +58,7 @@ const QColor kHeadingColor = platform::BgrColor(2568670);
 // Colour 12854312 (red 40, green 36, blue 196): the descriptions.
 const QColor kTextColor = platform::BgrColor(12854312);
 
-struct LabelSpec {
+struct LabelDef {
     const char *name;
     QRect geometry;
     QColor color;
@@ -75,16 +75,16 @@ QStringList Lines(const char *const *begin, const char *const *end)
     return lines;
 }
 
-QLabel *MakeLabel(QWidget *page, const LabelSpec &spec)
+QLabel *MakeLabel(QWidget *page, const LabelDef &def)
 {
-    auto *label = new QLabel(QString::fromUtf8(spec.text), page);
-    label->setObjectName(QString::fromLatin1(spec.name));
+    auto *label = new QLabel(QString::fromUtf8(def.text), page);
+    label->setObjectName(QString::fromLatin1(def.name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(platform::UiFont(spec.pixelHeight, spec.bold));
+    label->setFont(platform::UiFont(def.pixelHeight, def.bold));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, spec.color);
+    pal.setColor(QPalette::WindowText, def.color);
     label->setPalette(pal);
-    label->setGeometry(spec.geometry);
+    label->setGeometry(def.geometry);
     return label;
 }
 
@@ -165,7 +165,7 @@ void TFormBaby::BuildReliefPage()
     new FullWidth(CppWebBrowser1, kBrowserHeight);
 
     const QColor olive = platform::colors::Olive;
-    const LabelSpec labels[] = {
+    const LabelDef labels[] = {
         {"Label41", {16, 600, 905, 13}, olive, false, 11,
          "各位玩家朋友,请在游戏之余关注下我们的祖国..祖国的四川正在饱受地震的苦难..天安门的半旗是祖国哀痛的声音.废墟下掩埋的数万同胞,难道,你"},
         {"Label42", {16, 616, 905, 13}, olive, false, 11,
@@ -183,7 +183,7 @@ void TFormBaby::BuildReliefPage()
 void TFormBaby::BuildHelpPage()
 {
     QWidget *page = suiTabSheet5;
-    const LabelSpec top[] = {
+    const LabelDef top[] = {
         {"Label11", {20, 16, 129, 13}, kHeadingColor, false, 11, "作者BLOG,欢迎造访:"},
         {"Label25", {20, 40, 357, 13}, kTextColor, false, 11,
          "作者的BLOG汇集最新的软件信息,包括对查询器,科举助手"},
@@ -199,7 +199,7 @@ void TFormBaby::BuildHelpPage()
 
     // Three other tools of the author: a name, three lines and a link each.
     const QColor red = platform::colors::Red;
-    const LabelSpec block[] = {
+    const LabelDef block[] = {
         {"Label28", {20, 120, 100, 13}, kHeadingColor, false, 11, "Vexa配方大全:"},
         {"Label29", {20, 144, 357, 13}, kTextColor, false, 11,
          "收录游戏中全部生活技能的配方,烹饪、制药、锻造、缝纫"},
@@ -224,8 +224,8 @@ void TFormBaby::BuildHelpPage()
         {"Label40", {0, 431, 0, 13}, red, true, 11, "各大下载站均有下载!"},
     };
     AdvertisingLabels.clear();
-    for (const LabelSpec &spec : block)
-        AdvertisingLabels.append(MakeLabel(page, spec));
+    for (const LabelDef &def : block)
+        AdvertisingLabels.append(MakeLabel(page, def));
     suiURLLabel3 = MakeLink(page, "suiURLLabel3", {112, 120}, web_addresses::kRecipeToolPortalAddress);
     suiURLLabel4 = MakeLink(page, "suiURLLabel4", {112, 228}, web_addresses::kMapToolArticleAddress);
     suiURLLabel2 = MakeLink(page, "suiURLLabel2", {20, 431}, web_addresses::kGearToolDownloadAddress);

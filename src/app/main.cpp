@@ -1,14 +1,10 @@
 // Orvalin: growth query, growth report and the exam helper's question bank.
 
-#include "app/Frmbaby.h"
+#include "app/app_windows.h"
 #include "platform/application.h"
 #include "platform/handler_guard.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/Frmdao.h"
 
 #include <QApplication>
-#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -16,19 +12,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     platform::SetUpApplication(app);
 
-    // Declared in creation order, so they are destroyed last created first.
-    std::unique_ptr<TFormBaby> formBaby;
-    std::unique_ptr<TFormAdd> formAdd;
-    std::unique_ptr<TFormDao> formDao;
-    std::unique_ptr<TFormBoli> formBoli;
+    AppWindows windows;
+    // Whatever escapes start-up or the event loop is shown in the standard
+    // error box; the program then ends, returning 0 on every path.
     platform::RunGuarded([&] {
-        formBaby = std::make_unique<TFormBaby>();
-        formAdd = std::make_unique<TFormAdd>(*formBaby->ADOConnection1, formBaby.get());
-        formDao = std::make_unique<TFormDao>(*formBaby->ADOConnection1);
-        formAdd->SetImportDialog(formDao.get());
-        formBoli = std::make_unique<TFormBoli>(*formBaby->ADOConnection1, formBaby.get());
-        formBaby->SetDialogs(formAdd.get(), formBoli.get());
-        formBaby->ShowFirst();
+        CreateWindows(windows);
+        windows.FormBaby->ShowFirst();
         app.exec();
     });
     return 0;

@@ -5,20 +5,16 @@
 //
 //   orvalin-screenshots <output directory>
 
-#include "app/Frmbaby.h"
+#include "app/app_windows.h"
 #include "platform/application.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/Frmdao.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -54,17 +50,10 @@ int main(int argc, char *argv[])
     boxes.onMessage = [](const QString &text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); };
 
     bool allSaved = true;
-    std::unique_ptr<TFormBaby> formBaby;
-    std::unique_ptr<TFormAdd> formAdd;
-    std::unique_ptr<TFormDao> formDao;
-    std::unique_ptr<TFormBoli> formBoli;
+    AppWindows windows;
     platform::RunGuarded([&] {
-        formBaby = std::make_unique<TFormBaby>();
-        formAdd = std::make_unique<TFormAdd>(*formBaby->ADOConnection1, formBaby.get());
-        formDao = std::make_unique<TFormDao>(*formBaby->ADOConnection1);
-        formAdd->SetImportDialog(formDao.get());
-        formBoli = std::make_unique<TFormBoli>(*formBaby->ADOConnection1, formBaby.get());
-        formBaby->SetDialogs(formAdd.get(), formBoli.get());
+        CreateWindows(windows);
+        TFormBaby *formBaby = windows.FormBaby.get();
         formBaby->ShowFirst();
         Settle(300);
 
@@ -75,11 +64,11 @@ int main(int argc, char *argv[])
             if (pages->widget(i) == formBaby->suiTabSheet4)
                 formBaby->EdtFound->setText(QStringLiteral("中国")); // a search as a player types it
             Settle(i == 4 ? 1500 : 200); // the relief page's browser needs a moment
-            allSaved &= Save(formBaby.get(), outputDir, QStringLiteral("%1-%2").arg(i + 1).arg(QLatin1String(pageNames[i])));
+            allSaved &= Save(formBaby, outputDir, QStringLiteral("%1-%2").arg(i + 1).arg(QLatin1String(pageNames[i])));
         }
 
         const std::pair<platform::SkinWindow *, const char *> dialogs[] = {
-            {formAdd.get(), "add"}, {formDao.get(), "dao"}, {formBoli.get(), "boli"}};
+            {windows.FormAdd.get(), "add"}, {windows.FormDao.get(), "dao"}, {windows.FormBoli.get(), "boli"}};
         for (const auto &[dialog, name] : dialogs) {
             dialog->show();
             Settle(200);

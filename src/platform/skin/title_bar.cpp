@@ -16,7 +16,7 @@ TitleButton::TitleButton(TitleButtonKind kind, SkinStyle style, QWidget *parent)
     resize(kind == TitleButtonKind::ControlBox ? ControlBoxSize() : ButtonSize(style));
     static const char *const names[] = {"ControlBox", "MinimizeButton", "MaximizeButton", "CloseButton"};
     setObjectName(QString::fromLatin1(names[static_cast<int>(kind)]));
-    static const char *const captions[] = {"", "最小化", "最大化", "关闭"};
+    static const char *const captions[] = {"控制菜单", "最小化", "最大化", "关闭"};
     setAccessibleName(QString::fromUtf8(captions[static_cast<int>(kind)]));
 }
 
