@@ -3,6 +3,9 @@
 #include "app/app_windows.h"
 #include "platform/db/query.h"
 #include "platform/messages.h"
+#include "platform/webview/webview.h"
+#include "questionbank/search_result_model.h"
+#include "support/search_support.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -41,6 +44,8 @@ private slots:
     void pagesInTabOrder();
     void firstPageSizesTheFrameAtCreation();
     void showSequenceOpensOnTheGrowthPage();
+    void showSequenceResetsThePagesAndCountsTheBank();
+    void failedCountEndsTheShowSequence();
     void pageSizes_data();
     void pageSizes();
     void clickingTheTabInFrontRunsItsShowHandlerAgain();
@@ -104,8 +109,53 @@ void MainWindowTest::showSequenceOpensOnTheGrowthPage()
     // Centred on the desktop with the size the sequence has just set.
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY((form_->frameGeometry().center() - centre).manhattanLength() <= 2);
-    if (recorder_->errorBoxes().isEmpty())
-        QCOMPARE(form_->FrameSize(), QSize(393, 537));
+}
+
+void MainWindowTest::showSequenceResetsThePagesAndCountsTheBank()
+{
+    const searchtest::TempBank bank({{QStringLiteral("一年中白天最长的是哪一天？"), QStringLiteral("夏至")},
+                                     {QStringLiteral("水的化学式是什么？T"), QStringLiteral("H2O")}});
+    bank.Open(*form_->ADOConnection1);
+    form_->suiComboBox1->setCurrentIndex(3);
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(form_->EdtZZ), static_cast<QLineEdit *>(form_->EdtGongji),
+                            static_cast<QLineEdit *>(form_->EdtLiliang), static_cast<QLineEdit *>(form_->EdtRank)})
+        edit->setText(QStringLiteral("12"));
+    form_->EdtFound->setText(QStringLiteral("没有这样的题目"));
+    QVERIFY(form_->LabQ->isVisibleTo(form_->suiTabSheet4));
+    form_->SetFrameSize(600, 400);
+    recorder_->clear();
+
+    form_->ShowFirst();
+
+    QCOMPARE(recorder_->shown(), QStringList());
+    QCOMPARE(form_->suiComboBox1->currentIndex(), 0);
+    QVERIFY(form_->EdtZZ->text().isEmpty() && form_->EdtGongji->text().isEmpty()
+            && form_->EdtLiliang->text().isEmpty() && form_->EdtRank->text().isEmpty());
+    QVERIFY(form_->EdtFound->text().isEmpty());
+    QVERIFY(!form_->LabQ->isVisibleTo(form_->suiTabSheet4));
+    QCOMPARE(form_->QuestionLines->rowCount(), 0);
+    QCOMPARE(form_->AnswerLines->rowCount(), 0);
+    QCOMPARE(form_->LabNum->text(), QStringLiteral("目前该题库中存有题目：2条"));
+    QCOMPARE(form_->FrameSize(), QSize(393, 537));
+    QCOMPARE(form_->CppWebBrowser1->Requests().size(), 1);
+}
+
+void MainWindowTest::failedCountEndsTheShowSequence()
+{
+    // No bank beside the test program: the preparation has already failed,
+    // and the count fails again, ending the sequence before the frame size
+    // and the relief page.
+    QCOMPARE(recorder_->errorBoxes().size(), 1);
+    form_->SetFrameSize(600, 400);
+    form_->ShowFirst();
+    QCOMPARE(recorder_->errorBoxes().size(), 2);
+    QCOMPARE(form_->LabNum->text(), QStringLiteral("LabNum"));
+    QCOMPARE(form_->FrameSize(), QSize(600, 400));
+    QVERIFY(form_->CppWebBrowser1->Requests().isEmpty());
+    // The steps before the count did run.
+    QCOMPARE(form_->Thresholds.fourth, 1.335);
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->EdtZZ);
 }
 
 void MainWindowTest::pageSizes_data()
