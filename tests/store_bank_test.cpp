@@ -88,11 +88,11 @@ private slots:
         QCOMPARE(again.exitCode(), 1);
     }
 
-    // The bank the build puts beside the program holds every line of
+    // The default bank the build makes holds every line of
     // data/questions.txt and opens like any delivered bank.
     void defaultBankHoldsTheShippedQuestions()
     {
-        const QString shipped = QStringLiteral(ORVALIN_BIN_DIR "/faq.db");
+        const QString shipped = QStringLiteral(ORVALIN_DEFAULT_BANK);
         if (!QFile::exists(shipped))
             QSKIP("the default bank has not been built");
         const QList<QuestionRow> expected = questionbank::ParseQuestionLines(
