@@ -21,7 +21,7 @@ constexpr int kExtentMargin = 20;
 // Keywords of this many GBK bytes or fewer run no search.
 constexpr int kShortestKeywordBytes = 2;
 
-struct LabelSpec {
+struct LabelDef {
     QLabel *TFormBaby::*member;
     const char *name;
     QRect geometry;
@@ -30,7 +30,7 @@ struct LabelSpec {
     bool heading = false; // red, bold, 13 pixels high
 };
 
-const LabelSpec kLabels[] = {
+const LabelDef kLabels[] = {
     {&TFormBaby::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue, "输入两个或以上关键字："},
     {&TFormBaby::LabQ, "LabQ", {13, 63, 554, 13}, platform::colors::Green,
      "很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！"},
@@ -67,15 +67,15 @@ SearchListView *ResultList(QListView *view)
 void TFormBaby::BuildSearchPage()
 {
     QWidget *page = suiTabSheet4;
-    for (const LabelSpec &spec : kLabels) {
-        auto *label = new QLabel(QString::fromUtf8(spec.text), page);
-        label->setObjectName(QString::fromLatin1(spec.name));
-        label->setGeometry(spec.geometry);
-        label->setFont(spec.heading ? platform::UiFont(13, true) : platform::UiFont());
+    for (const LabelDef &def : kLabels) {
+        auto *label = new QLabel(QString::fromUtf8(def.text), page);
+        label->setObjectName(QString::fromLatin1(def.name));
+        label->setGeometry(def.geometry);
+        label->setFont(def.heading ? platform::UiFont(13, true) : platform::UiFont());
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, spec.colour);
+        palette.setColor(QPalette::WindowText, def.colour);
         label->setPalette(palette);
-        this->*spec.member = label;
+        this->*def.member = label;
     }
     LabQ->hide();
 
