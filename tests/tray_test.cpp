@@ -63,6 +63,8 @@ private slots:
     void systemMinimizeAlsoHidesIntoTheTray();
     void singleClicksDoNothing_data();
     void singleClicksDoNothing();
+    void doubleClickWithAnyButtonRestores_data();
+    void doubleClickWithAnyButtonRestores();
 };
 
 void TrayTest::iconShowsTheApplicationIconWithoutMenuOrTooltip()
@@ -161,6 +163,31 @@ void TrayTest::singleClicksDoNothing()
     QVERIFY(f.tray->HiddenInTray());
     QVERIFY(f.main.isHidden());
     QVERIFY(f.dialog.isHidden());
+}
+
+void TrayTest::doubleClickWithAnyButtonRestores_data()
+{
+    QTest::addColumn<QList<QSystemTrayIcon::ActivationReason>>("clicks");
+    QTest::addColumn<bool>("restored");
+    using R = QSystemTrayIcon::ActivationReason;
+    QTest::newRow("left double-click") << QList<R>{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick} << true;
+    QTest::newRow("right double-click") << QList<R>{QSystemTrayIcon::Context, QSystemTrayIcon::Context} << true;
+    QTest::newRow("middle double-click") << QList<R>{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::MiddleClick}
+                                         << true;
+    QTest::newRow("right then middle") << QList<R>{QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick} << false;
+}
+
+void TrayTest::doubleClickWithAnyButtonRestores()
+{
+    QFETCH(QList<QSystemTrayIcon::ActivationReason>, clicks);
+    QFETCH(bool, restored);
+    TrayFixture f;
+    f.tray->OverrideAvailability(true);
+    f.tray->MinimizeApplication();
+    for (QSystemTrayIcon::ActivationReason click : clicks)
+        f.Activate(click);
+    QCOMPARE(!f.tray->HiddenInTray(), restored);
+    QCOMPARE(f.main.isVisible(), restored);
 }
 
 QTEST_MAIN(TrayTest)

@@ -39,8 +39,22 @@ TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainW
     icon_->setObjectName(QStringLiteral("TrayIcon1"));
     // No menu and no tooltip; only a double-click does something.
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
+        if (reason == QSystemTrayIcon::DoubleClick) {
             RestoreApplication();
+            return;
+        }
+        if (reason != QSystemTrayIcon::Context && reason != QSystemTrayIcon::MiddleClick)
+            return;
+        // A second right or middle click soon after the first is a double-click.
+        const bool second = reason == lastClickReason_ && lastClick_.isValid()
+                            && lastClick_.elapsed() <= QApplication::doubleClickInterval();
+        if (second) {
+            lastClickReason_ = QSystemTrayIcon::Unknown;
+            RestoreApplication();
+        } else {
+            lastClickReason_ = reason;
+            lastClick_.start();
+        }
     });
     if (QSystemTrayIcon::isSystemTrayAvailable())
         icon_->show();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <QPointer>
 #include <optional>
 
-class QSystemTrayIcon;
 class QWidget;
 
 namespace platform {
@@ -54,6 +55,10 @@ private:
     QPointer<QWidget> focusBeforeMinimize_;
     QList<QPointer<QWidget>> hiddenWindows_;
     bool hiddenInTray_ = false;
+    // The last right or middle click, to see a double-click with those
+    // buttons (the desktop reports only the left button's double-clicks).
+    QSystemTrayIcon::ActivationReason lastClickReason_ = QSystemTrayIcon::Unknown;
+    QElapsedTimer lastClick_;
 };
 
 } // namespace platform
