@@ -11,7 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/messages.h"
 #include "questionbank/Frmdao.h"
-#include "questionbank/question_lines.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/search_index.h"

@@ -1,6 +1,6 @@
 // Question-answer lines: how a box's text becomes lines, and a line becomes a
 // question and an answer, without any window.
-#include "questionbank/question_lines.h"
+#include "questionbank/store/question_lines.h"
 
 #include "support/dialog_bank.h"
 

@@ -8,7 +8,7 @@
 #include "platform/messages.h"
 #include "platform/tray.h"
 #include "questionbank/answer_export.h"
-#include "questionbank/question_lines.h"
+#include "questionbank/store/question_lines.h"
 
 #include <QCoreApplication>
 #include <QDir>

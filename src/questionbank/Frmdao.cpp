@@ -8,7 +8,7 @@
 #include "platform/messages.h"
 #include "platform/tray.h"
 #include "questionbank/import_memo.h"
-#include "questionbank/question_lines.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/batch_insert.h"
 
 #include <QShowEvent>

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/startup.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ int Dump(const QString &bank)
     platform::db::Connection connection;
     questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
-        const QByteArray line = questionbank::FormatQuestionLine(row).toUtf8();
+        const QByteArray line = questionbank::FormatQuestionLine(row.question, row.answer).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fputc('\n', stdout);
     }

@@ -1,4 +1,5 @@
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lines.h"
 
 #include "platform/db/access_check.h"
 #include "platform/db/connection.h"
@@ -57,21 +58,11 @@ private:
 QList<QuestionRow> ParseQuestionLines(const QString &text)
 {
     QList<QuestionRow> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const qsizetype plus = line.indexOf(QLatin1Char('+'));
-        if (plus < 0)
-            continue;
-        rows.append({line.left(plus), line.mid(plus + 1)});
+    for (const QString &line : SplitIntoLines(text)) {
+        if (line.contains(QLatin1Char('+')))
+            rows.append(SplitQuestionLine(line));
     }
     return rows;
-}
-
-QString FormatQuestionLine(const QuestionRow &row)
-{
-    return row.question + QLatin1Char('+') + row.answer;
 }
 
 void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password)

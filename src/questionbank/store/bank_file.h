@@ -15,11 +15,9 @@ struct QuestionRow {
     bool operator==(const QuestionRow &) const = default;
 };
 
-// Question-answer lines: each non-empty line splits at its first ASCII "+"
-// into question and answer, nothing trimmed; a line without "+" is skipped.
-// Line ends are LF or CR LF.
+// The question-answer lines of a bank's source text (question_lines.h), where
+// a line without "+" (an empty line, a comment) is skipped.
 QList<QuestionRow> ParseQuestionLines(const QString &text);
-QString FormatQuestionLine(const QuestionRow &row);
 
 // Makes a new bank at `path` (which must not exist) holding `rows`, protected
 // by `password`, and leaves it with the disguise header at rest.

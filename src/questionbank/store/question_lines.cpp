@@ -1,4 +1,4 @@
-#include "questionbank/question_lines.h"
+#include "questionbank/store/question_lines.h"
 
 namespace questionbank {
 
