@@ -5,12 +5,12 @@
 #include "app/web_addresses.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "support/type_text.h"
 #include "platform/url_label.h"
 #include "platform/webview/webview.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -39,13 +39,6 @@ QWidget *NextTabStop(QWidget *from)
             return w;
     }
     return nullptr;
-}
-
-void TypeText(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
 }
 
 QUrl Address(const char *address)
@@ -199,7 +192,7 @@ void InfoPagesTest::memosCannotBeChangedButCanBeCopied()
 
     // Typing, input-method text, deleting, cutting and pasting change nothing.
     QTest::keyClicks(widget, "abc 123");
-    TypeText(widget, QStringLiteral("宝宝"));
+    CommitText(widget, QStringLiteral("宝宝"));
     QTest::keyClick(widget, Qt::Key_Backspace);
     QTest::keyClick(widget, Qt::Key_Delete);
     QTest::keyClick(widget, Qt::Key_Return);

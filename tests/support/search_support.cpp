@@ -1,4 +1,5 @@
 #include "support/search_support.h"
+#include "support/type_text.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -30,17 +31,10 @@ void DropSearchIndex(platform::db::Connection &connection)
         platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
 }
 
-void CommitText(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 void TypeReplacing(QWidget *lineEdit, const QString &text)
 {
     static_cast<QLineEdit *>(lineEdit)->selectAll();
-    CommitText(lineEdit, text);
+    ::CommitText(lineEdit, text);
 }
 
 } // namespace searchtest

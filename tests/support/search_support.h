@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for the search tests: a question bank in a temporary directory and
-// typing into an edit the way an input method does.
+// replacing an edit's text the way an input method does.
 
 #include "questionbank/store/bank_file.h"
 
@@ -32,10 +32,6 @@ private:
 // Removes the search index with its triggers, as in a bank made before
 // banks had one.
 void DropSearchIndex(platform::db::Connection &connection);
-
-// Commits `text` to the focused-or-not `widget` as an input method does
-// (QTest::keyClicks cannot type Chinese).
-void CommitText(QWidget *widget, const QString &text);
 
 // Replaces the whole text of a line edit by typing: select all, then commit.
 void TypeReplacing(QWidget *lineEdit, const QString &text);

@@ -12,14 +12,14 @@ bool IsAscii(QChar c)
     return c.unicode() < 0x80;
 }
 
-void Commit(QWidget *widget, const QString &text)
+} // namespace
+
+void CommitText(QWidget *widget, const QString &text)
 {
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(widget, &event);
 }
-
-} // namespace
 
 void TypeText(QWidget *widget, const QString &text)
 {
@@ -33,7 +33,7 @@ void TypeText(QWidget *widget, const QString &text)
         if (ascii)
             QTest::keyClicks(widget, run);
         else
-            Commit(widget, run);
+            CommitText(widget, run);
         i = end;
     }
 }

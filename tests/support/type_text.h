@@ -8,3 +8,7 @@ class QWidget;
 // everything else (Chinese, full-width characters) as an input method's
 // committed text, since QTest::keyClicks cannot send non-ASCII characters.
 void TypeText(QWidget *widget, const QString &text);
+
+// Sends `text` to `widget` as one input-method commit, whatever characters it
+// holds (a selection in the widget is replaced, as by a real input method).
+void CommitText(QWidget *widget, const QString &text);
