@@ -32,6 +32,9 @@ class Query;
 class TFormAdd;
 class TFormBoli;
 class SearchResultModel;
+namespace questionbank {
+class SearchFiller;
+}
 
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
@@ -125,6 +128,7 @@ public:
     QListView *MemoAnswer = nullptr;
     SearchResultModel *QuestionLines = nullptr;
     SearchResultModel *AnswerLines = nullptr;
+    questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
     QLabel *LabNum = nullptr;
     QLabel *Label20 = nullptr;
     QLabel *Label21 = nullptr;

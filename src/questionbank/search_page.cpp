@@ -6,6 +6,7 @@
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/search_filler.h"
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int kListItemHeight = 13;
-// The question list scrolls sideways this far past its widest line.
-constexpr int kExtentMargin = 20;
 // Keywords of this many GBK bytes or fewer run no search.
 constexpr int kShortestKeywordBytes = 2;
 
@@ -112,6 +111,13 @@ void TFormBaby::BuildSearchPage()
     Label18->setBuddy(MemoQuestion);
     Label19->setBuddy(MemoAnswer);
 
+    SearchFill = new questionbank::SearchFiller(
+        *ADOTemp, {QuestionLines, AnswerLines, ResultList(MemoQuestion)}, this);
+    connect(SearchFill, &questionbank::SearchFiller::Completed, this, [this](bool foundNothing) {
+        if (foundNothing)
+            LabQ->show();
+    });
+
     QWidget::setTabOrder(EdtFound, BtnAdd);
     QWidget::setTabOrder(BtnAdd, MemoAnswer);
     QWidget::setTabOrder(MemoAnswer, MemoQuestion);
@@ -153,6 +159,7 @@ int TFormBaby::QuestionExtent() const
 
 void TFormBaby::EdtFoundChange(QObject *)
 {
+    SearchFill->Abandon();
     LabQ->hide();
     QuestionLines->Clear();
     AnswerLines->Clear();
@@ -160,19 +167,10 @@ void TFormBaby::EdtFoundChange(QObject *)
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
         return;
-
-    const questionbank::QuestionRows rows = questionbank::FindQuestions(*ADOTemp, keyword);
-    if (rows.questions.isEmpty()) {
-        LabQ->show();
-        return;
-    }
-    // Line k of each list is "k-" and the row's text (SearchResultModel).
-    const int extent = ResultList(MemoQuestion)->WidestNumberedLine(rows.questions) + kExtentMargin;
-    // The width goes in while the list is empty: the reset that fills it
-    // then lays the items out once, at their final width.
-    QuestionLines->SetItemWidth(extent);
-    QuestionLines->SetTexts(rows.questions);
-    AnswerLines->SetTexts(rows.answers);
+    // Line k of each list is "k-" and the row's text (SearchResultModel);
+    // the filler sets the question list's extent and shows LabQ when
+    // nothing is found.
+    SearchFill->Start(keyword);
 }
 
 // The answer on the same line as the selected question is selected and

@@ -48,6 +48,20 @@ void SearchResultModel::SetTexts(QStringList texts)
     endResetModel();
 }
 
+void SearchResultModel::Append(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    if (texts_.isEmpty()) {
+        SetTexts(texts);
+        return;
+    }
+    const int first = int(texts_.size());
+    beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
+    texts_.append(texts);
+    endInsertRows();
+}
+
 void SearchResultModel::Clear()
 {
     if (texts_.isEmpty())

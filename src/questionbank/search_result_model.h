@@ -21,6 +21,8 @@ public:
 
     // Replaces all texts at once (one reset of the views).
     void SetTexts(QStringList texts);
+    // Adds lines after the last (numbered on from there).
+    void Append(const QStringList &texts);
     // Removes all lines; the item width stays.
     void Clear();
     const QStringList &Texts() const { return texts_; }
@@ -31,6 +33,7 @@ public:
     // The width of every item, which is the list's scrollable content width.
     void SetItemWidth(int width);
     int ItemWidth() const { return itemWidth_; }
+    int ItemHeight() const { return itemHeight_; }
 
 signals:
     void ItemWidthChanged(int width);

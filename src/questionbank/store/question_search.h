@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+struct sqlite3;
 
 namespace platform::db {
 class Query;
@@ -38,6 +41,21 @@ QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword);
 
 // The same with the path given (tests and benchmarks compare the paths).
 QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword, SearchPath path);
+
+// A part of a search's result: rows after a given rowid, in rowid order.
+struct SearchSlice {
+    QuestionRows rows;
+    qint64 lastRowid = 0;  // rowid of the last row read (the given bound when none was)
+    bool complete = false; // every row of the result after the bound was read
+};
+
+// Runs the search on `db` over the rows whose rowid is greater than `after`,
+// reading at most `maxRows` rows (all when negative). `stop`, when given, is
+// asked between rows and every few hundred steps of the engine; once it
+// answers true the read ends, keeping the rows read so far, with `complete`
+// false. Errors of the engine are raised as platform::Error.
+SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
+                            qsizetype maxRows, const std::function<bool()> &stop);
 
 // Number of rows of t_faq.
 int CountQuestions(platform::db::Query &query);

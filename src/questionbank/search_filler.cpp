@@ -1,0 +1,209 @@
+#include "questionbank/search_filler.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/handler_guard.h"
+#include "questionbank/line_width.h"
+#include "questionbank/search_list_view.h"
+#include "questionbank/search_result_model.h"
+#include "questionbank/store/question_search.h"
+#include "questionbank/store/search_index.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace questionbank {
+
+namespace {
+
+// The question list scrolls sideways this far past its widest line.
+constexpr int kExtentMargin = 20;
+// Reading at a keystroke stops after this long; the rest goes to the worker.
+constexpr int kDefaultBudgetMicroseconds = 6000;
+// The index statement may use this share of it; a scan for the first screen
+// has what is left.
+constexpr int kIndexSharePercent = 50;
+// A keyword found in at least this share of the rows the first-screen scan
+// passed is read to the end by the scan too: looking up that many rows in
+// the index costs more than reading the whole table.
+constexpr double kScanShare = 0.05;
+
+} // namespace
+
+// The worker thread's side: its own connection to the bank and its own
+// line measurer. Lives on the worker thread; every call comes queued.
+class SearchWorker : public QObject {
+public:
+    struct Job {
+        quint64 generation;
+        QString connectionString;
+        QString keyword;
+        SearchPath path;
+        qint64 after;
+        qsizetype firstNumber;
+        QFont font;
+    };
+
+    explicit SearchWorker(std::shared_ptr<std::atomic<quint64>> generation)
+        : generation_(std::move(generation))
+    {
+    }
+
+    // Reads the rest of a search, or gives up as soon as a newer one starts.
+    // `deliver` is called (on this thread) with the rows and their widest
+    // line, `fail` with an error of the engine.
+    template <typename Deliver, typename Fail>
+    void Run(const Job &job, Deliver deliver, Fail fail)
+    {
+        const auto abandoned = [this, &job] { return generation_->load() != job.generation; };
+        if (abandoned())
+            return;
+        try {
+            if (!connection_ || connection_->ConnectionString() != job.connectionString) {
+                connection_ = std::make_unique<platform::db::Connection>();
+                connection_->SetConnectionString(job.connectionString);
+            }
+            connection_->EnsureOpen();
+            SearchSlice rest = ReadSearchSlice(connection_->Handle(), job.keyword, job.path,
+                                               job.after, -1, abandoned);
+            if (!rest.complete || abandoned())
+                return;
+            if (!meter_ || meter_->Font() != job.font)
+                meter_ = std::make_unique<LineWidthMeter>(job.font);
+            const int widest = meter_->WidestNumberedLine(rest.rows.questions, job.firstNumber);
+            if (!abandoned())
+                deliver(std::move(rest.rows), widest);
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
+
+private:
+    std::shared_ptr<std::atomic<quint64>> generation_;
+    std::unique_ptr<platform::db::Connection> connection_;
+    std::unique_ptr<LineWidthMeter> meter_;
+};
+
+SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *parent)
+    : QObject(parent),
+      query_(query),
+      lists_(lists),
+      budgetMicroseconds_(kDefaultBudgetMicroseconds),
+      generation_(std::make_shared<std::atomic<quint64>>(0)),
+      thread_(new QThread(this)),
+      worker_(new SearchWorker(generation_))
+{
+    thread_->setObjectName(QStringLiteral("search worker"));
+    worker_->moveToThread(thread_);
+    thread_->start();
+}
+
+SearchFiller::~SearchFiller()
+{
+    Abandon();
+    thread_->quit();
+    thread_->wait();
+    delete worker_; // its thread has ended: nothing else touches it
+}
+
+void SearchFiller::Abandon()
+{
+    ++*generation_;
+    busy_ = false;
+}
+
+void SearchFiller::Start(const QString &keyword)
+{
+    const quint64 generation = ++*generation_;
+    busy_ = false;
+
+    query_.SetActive(false);
+    platform::db::Connection &connection = query_.GetConnection();
+    connection.EnsureOpen();
+    const SearchPath path = ChooseSearchPath(keyword, HasSearchIndex(connection));
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budgetNs = qint64(budgetMicroseconds_) * 1000;
+    const auto overIndexShare = [&] { return clock.nsecsElapsed() >= budgetNs * kIndexSharePercent / 100; };
+    const auto overBudget = [&] { return clock.nsecsElapsed() >= budgetNs; };
+
+    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, overIndexShare);
+    SearchPath restPath = path;
+    // The lines in view, and the one cut at the bottom.
+    const qsizetype screen =
+        lists_.questionView->viewport()->height() / qMax(1, lists_.questions->ItemHeight()) + 1;
+    if (!read.complete && read.rows.questions.size() < screen) {
+        // The index statement gathers all its rows before it gives the
+        // first; a scan gives each as soon as it meets it.
+        const qint64 from = read.lastRowid;
+        SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, SearchPath::Scan, from,
+                                           screen - read.rows.questions.size(), overBudget);
+        read.rows.questions.append(more.rows.questions);
+        read.rows.answers.append(more.rows.answers);
+        const qint64 passed = more.lastRowid - from;
+        if (passed > 0 && double(more.rows.questions.size()) >= kScanShare * double(passed))
+            restPath = SearchPath::Scan;
+        read.lastRowid = more.lastRowid;
+        read.complete = more.complete;
+    }
+
+    const int widest = lists_.questionView->WidestNumberedLine(read.rows.questions);
+    if (read.complete) {
+        Complete(generation, read.rows.questions, read.rows.answers, widest);
+        return;
+    }
+
+    // The first screen now; the extent comes with the rest.
+    prefixWidest_ = widest;
+    lists_.questions->SetTexts(read.rows.questions);
+    lists_.answers->SetTexts(read.rows.answers);
+    busy_ = true;
+    const SearchWorker::Job job{generation,        connection.ConnectionString(),
+                                keyword,           restPath,
+                                read.lastRowid,    read.rows.questions.size(),
+                                lists_.questionView->font()};
+    SearchWorker *worker = worker_;
+    QMetaObject::invokeMethod(worker_, [this, worker, job] {
+        worker->Run(
+            job,
+            [this, generation = job.generation](QuestionRows rows, int widest) {
+                QMetaObject::invokeMethod(this, [this, generation, rows = std::move(rows), widest] {
+                    Complete(generation, rows.questions, rows.answers, qMax(prefixWidest_, widest));
+                });
+            },
+            [this, generation = job.generation](std::exception_ptr error) {
+                QMetaObject::invokeMethod(this, [this, generation, error] { Fail(generation, error); });
+            });
+    });
+}
+
+void SearchFiller::Complete(quint64 generation, const QStringList &questions,
+                            const QStringList &answers, int widest)
+{
+    if (generation != generation_->load())
+        return;
+    busy_ = false;
+    const bool foundNothing = questions.isEmpty() && lists_.questions->rowCount() == 0;
+    if (!foundNothing) {
+        // The width goes in before the new lines: the layout that follows
+        // places every item once, at its final width.
+        lists_.questions->SetItemWidth(widest + kExtentMargin);
+        lists_.questions->Append(questions);
+        lists_.answers->Append(answers);
+    }
+    emit Completed(foundNothing);
+}
+
+void SearchFiller::Fail(quint64 generation, std::exception_ptr error)
+{
+    if (generation != generation_->load())
+        return;
+    busy_ = false;
+    // A failed search leaves the lists empty, as it does at a keystroke.
+    lists_.questions->Clear();
+    lists_.answers->Clear();
+    platform::RunGuarded([&] { std::rethrow_exception(error); });
+}
+
+} // namespace questionbank

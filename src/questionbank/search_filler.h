@@ -1,0 +1,79 @@
+#pragma once
+
+// Fills the search page's two lists with a search's result without making
+// the window wait, whatever the number of hits.
+//
+// At each keystroke the user-interface thread reads for a few milliseconds
+// at most: a result that small is complete at once, exactly as a plain
+// search gives it. A larger one shows its first screen of lines right away
+// (read by a scan of the table in rowid order, which meets the first hits of
+// a common keyword at once), and the rest of it, with the widest line
+// measured, is read on a worker thread over a connection of its own and
+// joins the lists in one piece when complete. The next keystroke abandons
+// the unfinished work of the previous one: the worker's statement is stopped
+// and a late result is dropped.
+
+#include <QFont>
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+class QThread;
+class SearchListView;
+class SearchResultModel;
+
+namespace platform::db {
+class Query;
+}
+
+namespace questionbank {
+
+class SearchWorker;
+
+class SearchFiller : public QObject {
+    Q_OBJECT
+public:
+    struct Lists {
+        SearchResultModel *questions;
+        SearchResultModel *answers;
+        SearchListView *questionView; // its font measures the lines
+    };
+    // Searches run on `query`'s connection (the query is left closed, as
+    // after any statement that left no result open).
+    SearchFiller(platform::db::Query &query, Lists lists, QObject *parent = nullptr);
+    ~SearchFiller() override;
+
+    // Abandons the unfinished part of the latest search, if any.
+    void Abandon();
+    // Searches for `keyword` and fills the lists, which the caller has
+    // emptied. Raises platform::Error as the search does; the worker's
+    // errors are shown in the standard error box when they arrive.
+    void Start(const QString &keyword);
+    // Whether the rest of the latest search is still being read.
+    bool Busy() const { return busy_; }
+
+    // How long the user-interface thread may read at a keystroke (0: every
+    // search of more than nothing goes to the worker, as tests want).
+    void SetBudgetMicroseconds(int microseconds) { budgetMicroseconds_ = microseconds; }
+
+signals:
+    // The lists hold the whole result of the latest search.
+    void Completed(bool foundNothing);
+
+private:
+    void Complete(quint64 generation, const QStringList &questions, const QStringList &answers,
+                  int widest);
+    void Fail(quint64 generation, std::exception_ptr error);
+
+    platform::db::Query &query_;
+    Lists lists_;
+    int budgetMicroseconds_;
+    std::shared_ptr<std::atomic<quint64>> generation_;
+    bool busy_ = false;
+    int prefixWidest_ = 0;
+    QThread *thread_;
+    SearchWorker *worker_;
+};
+
+} // namespace questionbank
