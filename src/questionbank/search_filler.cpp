@@ -18,11 +18,10 @@ namespace {
 
 // The question list scrolls sideways this far past its widest line.
 constexpr int kExtentMargin = 20;
-// Reading at a keystroke stops after this long; the rest goes to the worker.
-constexpr int kDefaultBudgetMicroseconds = 6000;
-// The index statement may use this share of it; a scan for the first screen
-// has what is left.
-constexpr int kIndexSharePercent = 50;
+// Reading at a keystroke: the search may run this long, then a scan for the
+// first screen this long more; the rest goes to the worker.
+constexpr int kSearchBudgetUs = 3000;
+constexpr int kFirstScreenBudgetUs = 3000;
 // A keyword found in at least this share of the rows the first-screen scan
 // passed is read to the end by the scan too: looking up that many rows in
 // the index costs more than reading the whole table.
@@ -88,7 +87,8 @@ SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *par
     : QObject(parent),
       query_(query),
       lists_(lists),
-      budgetMicroseconds_(kDefaultBudgetMicroseconds),
+      searchBudgetUs_(kSearchBudgetUs),
+      firstScreenBudgetUs_(kFirstScreenBudgetUs),
       generation_(std::make_shared<std::atomic<quint64>>(0)),
       thread_(new QThread(this)),
       worker_(new SearchWorker(generation_))
@@ -124,11 +124,9 @@ void SearchFiller::Start(const QString &keyword)
 
     QElapsedTimer clock;
     clock.start();
-    const qint64 budgetNs = qint64(budgetMicroseconds_) * 1000;
-    const auto overIndexShare = [&] { return clock.nsecsElapsed() >= budgetNs * kIndexSharePercent / 100; };
-    const auto overBudget = [&] { return clock.nsecsElapsed() >= budgetNs; };
-
-    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, overIndexShare);
+    const qint64 searchEnd = qint64(searchBudgetUs_) * 1000;
+    const auto overSearchBudget = [&] { return clock.nsecsElapsed() >= searchEnd; };
+    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, overSearchBudget);
     SearchPath restPath = path;
     // The lines in view, and the one cut at the bottom.
     const qsizetype screen =
@@ -137,6 +135,8 @@ void SearchFiller::Start(const QString &keyword)
         // The index statement gathers all its rows before it gives the
         // first; a scan gives each as soon as it meets it.
         const qint64 from = read.lastRowid;
+        const qint64 firstScreenEnd = clock.nsecsElapsed() + qint64(firstScreenBudgetUs_) * 1000;
+        const auto overBudget = [&] { return clock.nsecsElapsed() >= firstScreenEnd; };
         SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, SearchPath::Scan, from,
                                            screen - read.rows.questions.size(), overBudget);
         read.rows.questions.append(more.rows.questions);

@@ -53,9 +53,14 @@ public:
     // Whether the rest of the latest search is still being read.
     bool Busy() const { return busy_; }
 
-    // How long the user-interface thread may read at a keystroke (0: every
-    // search of more than nothing goes to the worker, as tests want).
-    void SetBudgetMicroseconds(int microseconds) { budgetMicroseconds_ = microseconds; }
+    // How long the user-interface thread may read at a keystroke: first the
+    // search itself, then a scan for the first screen. Tests set them to
+    // choose the way a result is filled (0, 0: all on the worker).
+    void SetBudgets(int searchMicroseconds, int firstScreenMicroseconds)
+    {
+        searchBudgetUs_ = searchMicroseconds;
+        firstScreenBudgetUs_ = firstScreenMicroseconds;
+    }
 
 signals:
     // The lists hold the whole result of the latest search.
@@ -68,7 +73,8 @@ private:
 
     platform::db::Query &query_;
     Lists lists_;
-    int budgetMicroseconds_;
+    int searchBudgetUs_;
+    int firstScreenBudgetUs_;
     std::shared_ptr<std::atomic<quint64>> generation_;
     bool busy_ = false;
     int prefixWidest_ = 0;
