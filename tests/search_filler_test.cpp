@@ -50,9 +50,8 @@ QStringList Numbered(const QStringList &texts)
 }
 
 struct SearchWindow {
-    explicit SearchWindow(const QList<QuestionRow> &rows) : bank(rows)
+    explicit SearchWindow(const QList<QuestionRow> &rows) : bank(rows), form(bank.Folder())
     {
-        bank.Open(*form.ADOConnection1);
         form.FormShow(&form);
         form.suiPageControl1->ShowPage(form.suiTabSheet4);
         form.show();

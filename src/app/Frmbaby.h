@@ -34,6 +34,7 @@ class TFormBoli;
 class SearchResultModel;
 namespace questionbank {
 class SearchFiller;
+class IndexBuilder;
 }
 
 class TFormBaby : public platform::SkinWindow {
@@ -134,6 +135,8 @@ public:
     SearchResultModel *AnswerLines = nullptr;
     questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
     QLabel *LabNum = nullptr;
+    QLabel *LabIndex = nullptr; // "正在建立索引 37%" while the search index is built
+    questionbank::IndexBuilder *IndexBuild = nullptr; // a bank's first search index
     QLabel *Label20 = nullptr;
     QLabel *Label21 = nullptr;
     QLabel *Label22 = nullptr;

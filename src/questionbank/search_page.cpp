@@ -2,10 +2,12 @@
 // containing it, numbered, with its answer beside it in the other list.
 #include "app/Frmbaby.h"
 
+#include "platform/db/connection.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/index_builder.h"
 #include "questionbank/search_filler.h"
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
@@ -36,6 +38,8 @@ const LabelDef kLabels[] = {
     {&TFormBaby::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
     {&TFormBaby::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
     {&TFormBaby::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
+    // Shown while the search index is built, beside the count.
+    {&TFormBaby::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, ""},
     {&TFormBaby::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
     {&TFormBaby::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
      "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
@@ -52,6 +56,11 @@ const QRect kBtnAddGeometry{305, 25, 76, 27};
 const QRect kSuiButton2Geometry{393, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
+
+// A bank without search index up to this many questions gets it at once
+// (a few milliseconds); a larger one gets it on a thread of its own.
+constexpr int kIndexAtOnceRows = 2000;
+const QString kIndexProgressText = QStringLiteral("正在建立索引 %1%");
 
 const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
 const QString kCountSuffix = QStringLiteral("条");
@@ -77,6 +86,7 @@ void TFormBaby::BuildSearchPage()
         this->*def.member = label;
     }
     LabQ->hide();
+    LabIndex->hide();
 
     EdtFound = new platform::SkinEdit(page);
     EdtFound->setObjectName(QStringLiteral("EdtFound"));
@@ -144,12 +154,26 @@ void TFormBaby::ResetSearchPage()
 
 // Show sequence, step 5: the count of the bank as it is at start-up; nothing
 // updates it later. A bank opened for the first time by this version gets
-// its search index here, once, so that no keystroke has to wait for it.
+// its search index here, once: a small bank at once, a larger one on a
+// thread of its own while the page shows how far it has come.
 void TFormBaby::ShowQuestionCount()
 {
-    questionbank::EnsureSearchIndex(*ADOConnection1);
     const int count = questionbank::CountQuestions(*ADOTemp);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+    if (questionbank::HasSearchIndex(*ADOConnection1) || IndexBuild != nullptr)
+        return;
+    if (count <= kIndexAtOnceRows) {
+        questionbank::EnsureSearchIndex(*ADOConnection1);
+        return;
+    }
+    IndexBuild = new questionbank::IndexBuilder(ADOConnection1->ConnectionString(), this);
+    connect(IndexBuild, &questionbank::IndexBuilder::Progress, this, [this](int percent) {
+        LabIndex->setText(kIndexProgressText.arg(percent));
+    });
+    connect(IndexBuild, &questionbank::IndexBuilder::Finished, LabIndex, &QLabel::hide);
+    LabIndex->setText(kIndexProgressText.arg(0));
+    LabIndex->show();
+    IndexBuild->Start();
 }
 
 int TFormBaby::QuestionExtent() const
