@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/search_index.h"
 
 #include <QThread>
@@ -57,6 +58,7 @@ void IndexBuilder::Build()
     try {
         platform::db::Connection connection;
         connection.SetConnectionString(connectionString_);
+        connection.SetOpenRules(BankOpenRules());
         connection.EnsureOpen();
         sqlite3 *db = connection.Handle();
         platform::db::ExecuteScript(db, kPartCache);

@@ -7,6 +7,7 @@
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/search_index.h"
 
 #include <QElapsedTimer>
@@ -61,6 +62,7 @@ public:
             if (!connection_ || connection_->ConnectionString() != job.connectionString) {
                 connection_ = std::make_unique<platform::db::Connection>();
                 connection_->SetConnectionString(job.connectionString);
+                connection_->SetOpenRules(BankOpenRules());
             }
             connection_->EnsureOpen();
             SearchSlice rest = ReadSearchSlice(connection_->Handle(), job.keyword, job.path,
@@ -137,13 +139,13 @@ void SearchFiller::Start(const QString &keyword)
         const qint64 from = read.lastRowid;
         const qint64 firstScreenEnd = clock.nsecsElapsed() + qint64(firstScreenBudgetUs_) * 1000;
         const auto overBudget = [&] { return clock.nsecsElapsed() >= firstScreenEnd; };
-        SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, SearchPath::Scan, from,
+        SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, ChooseScan(keyword), from,
                                            screen - read.rows.questions.size(), overBudget);
         read.rows.questions.append(more.rows.questions);
         read.rows.answers.append(more.rows.answers);
         const qint64 passed = more.lastRowid - from;
         if (passed > 0 && double(more.rows.questions.size()) >= kScanShare * double(passed))
-            restPath = SearchPath::Scan;
+            restPath = ChooseScan(keyword);
         read.lastRowid = more.lastRowid;
         read.complete = more.complete;
     }

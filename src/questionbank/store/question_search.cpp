@@ -6,6 +6,7 @@
 #include "questionbank/store/search_index.h"
 #include "platform/error.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace questionbank {
@@ -43,7 +44,25 @@ const QString kScanSearch = QStringLiteral(
     "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
     "AND question LIKE '%' || ?2 || '%' ORDER BY rowid");
 
+// The same rows as the scan for a keyword without "%" and "_", by a plain
+// substring test, which costs less than LIKE's pattern matching; ASCII
+// letters match either case through lower(), which folds ASCII only, as
+// LIKE does.
+const QString kSubstringSearch = QStringLiteral(
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
+    "AND instr(question, ?2) > 0 ORDER BY rowid");
+const QString kFoldedSubstringSearch = QStringLiteral(
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
+    "AND instr(lower(question), lower(?2)) > 0 ORDER BY rowid");
+
 constexpr QChar kIndexFiller{0x0001};
+
+bool HasAsciiLetter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
 
 int CodePointCount(const QString &text)
 {
@@ -56,9 +75,11 @@ int CodePointCount(const QString &text)
     return count;
 }
 
-const QString &Statement(SearchPath path)
+const QString &Statement(SearchPath path, const QString &keyword)
 {
     switch (path) {
+    case SearchPath::Substring:
+        return HasAsciiLetter(keyword) ? kFoldedSubstringSearch : kSubstringSearch;
     case SearchPath::Trigrams:
         return kTrigramSearch;
     case SearchPath::TermRange:
@@ -111,7 +132,7 @@ SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path
     slice.lastRowid = after;
     StopGuard guard(db, stop);
     try {
-        platform::db::Statement search(db, Statement(path));
+        platform::db::Statement search(db, Statement(path, keyword));
         search.Bind(1, after);
         search.BindText(2, keyword);
         while (maxRows < 0 || slice.rows.questions.size() < maxRows) {
@@ -134,6 +155,13 @@ SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path
     return slice;
 }
 
+
+SearchPath ChooseScan(const QString &keyword)
+{
+    return keyword.contains(QLatin1Char('%')) || keyword.contains(QLatin1Char('_'))
+               ? SearchPath::Scan
+               : SearchPath::Substring;
+}
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable)
 {

@@ -30,9 +30,13 @@ enum class SearchPath {
     Trigrams,  // three characters or more: a phrase query on the index
     TermRange, // one or two characters: the index's terms that start with them
     Scan,      // a keyword holding "%", "_" or U+0001, or a bank without index
+    Substring, // the table read like Scan, with a cheaper test: no "%" or "_"
 };
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);
+// The cheapest way to read the whole table for `keyword`: Substring, or Scan
+// for a keyword holding "%" or "_".
+SearchPath ChooseScan(const QString &keyword);
 
 // Runs one search on `query`'s connection; the query is left closed. Errors
 // of the engine (a closed connection that cannot be opened, ...) are raised
