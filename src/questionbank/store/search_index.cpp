@@ -162,7 +162,7 @@ IndexState ReadIndexState(sqlite3 *db)
         return IndexState::Complete;
     if (names.isEmpty())
         return IndexState::Missing;
-    if (names.size() == kSchemaObjects - 1 && !names.contains(QLatin1String(kSearchTermsTable)))
+    if (names.size() == kSchemaObjects - 1 && !names.contains(QStringLiteral("faq_search_terms")))
         return IndexState::Interrupted;
     return IndexState::Damaged;
 }
