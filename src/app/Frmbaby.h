@@ -12,6 +12,7 @@
 
 #include "growth/growth_arithmetic.h"
 #include "platform/skin/skin.h"
+#include "questionbank/store/bank_place.h"
 
 #include <QChar>
 #include <QLabel>
@@ -36,7 +37,11 @@ class SearchResultModel;
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
 public:
+    // The bank beside the executable, as a copy in a folder of its own has it.
     explicit TFormBaby(QWidget *parent = nullptr);
+    // The bank in `bank`'s folder (the entry point chooses it, tests give a
+    // temporary one).
+    explicit TFormBaby(const questionbank::BankPlace &bank, QWidget *parent = nullptr);
     ~TFormBaby() override;
 
     // The dialogs the search page opens; set by the entry point after they
@@ -46,6 +51,14 @@ public:
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
     void ShowFirst();
+
+    // Where the question bank lives; exports go there too.
+    const questionbank::BankPlace &Bank() const { return bank_; }
+
+    // What a later launch of the program asks for: the window comes back
+    // from the tray or from being minimized and comes to the front, with a
+    // modal dialog that is open on top of it.
+    void BringToFront();
 
     // The frame `suiForm1` is w × h; the window is one pixel wider on each
     // side and one pixel taller at the bottom. Keeps the top-left corner and
@@ -205,6 +218,7 @@ private:
 
     void RunPageShowHandler(int index);
 
+    questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
 };

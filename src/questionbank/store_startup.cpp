@@ -4,5 +4,5 @@
 
 void TFormBaby::FormCreate(QObject *)
 {
-    questionbank::PrepareQuestionBank(*ADOConnection1, questionbank::ExecutableDirectory());
+    questionbank::PrepareQuestionBank(*ADOConnection1, bank_.folder, {}, bank_.DeliveryFolder());
 }
