@@ -32,8 +32,8 @@ constexpr PageSize kHelpSize{393, 537};
 
 } // namespace
 
-TFormBaby::TFormBaby(QWidget *parent)
-    : TFormBaby(questionbank::BankBesideExecutable(), parent)
+TFormBaby::TFormBaby(const QString &bankFolder, QWidget *parent)
+    : TFormBaby(questionbank::BankPlace{bankFolder, questionbank::BankPlace::kProgramFolder}, parent)
 {
 }
 

@@ -37,10 +37,13 @@ class SearchResultModel;
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
 public:
-    // The bank beside the executable, as a copy in a folder of its own has it.
-    explicit TFormBaby(QWidget *parent = nullptr);
-    // The bank in `bank`'s folder (the entry point chooses it, tests give a
-    // temporary one).
+    // `bankFolder` is the folder that holds the question bank faq.db (and
+    // the scratch copy an older start-up may have left); the create handler
+    // prepares and opens the bank there. The program passes the folder it
+    // keeps its bank in, tests a temporary folder of their own.
+    explicit TFormBaby(const QString &bankFolder, QWidget *parent = nullptr);
+    // The same, for a bank placed by ChooseBankPlace: a bank in the user's
+    // data folder also takes a delivered faq.mdb from there.
     explicit TFormBaby(const questionbank::BankPlace &bank, QWidget *parent = nullptr);
     ~TFormBaby() override;
 
@@ -218,7 +221,7 @@ private:
 
     void RunPageShowHandler(int index);
 
-    questionbank::BankPlace bank_;
+    const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
 };

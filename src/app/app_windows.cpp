@@ -12,3 +12,8 @@ void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
     windows.FormBaby->SetDialogs(windows.FormAdd.get(), windows.FormBoli.get());
     windows.ShowQuickLookup = [main = windows.FormBaby.get()] { main->BringToFront(); };
 }
+
+void CreateWindows(AppWindows &windows, const QString &bankFolder)
+{
+    CreateWindows(windows, questionbank::BankPlace{bankFolder, questionbank::BankPlace::kProgramFolder});
+}

@@ -27,5 +27,6 @@ struct AppWindows {
 // main window's connection, and tells the windows of each other. Exports are
 // written beside the bank. An error escapes to the caller; windows created
 // before it stay in `windows`.
-void CreateWindows(AppWindows &windows,
-                   const questionbank::BankPlace &bank = questionbank::BankBesideExecutable());
+void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank);
+// The same for a bank in `bankFolder`, as one beside the executable.
+void CreateWindows(AppWindows &windows, const QString &bankFolder);

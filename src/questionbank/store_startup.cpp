@@ -1,4 +1,5 @@
-// FormCreate: prepares the question bank and opens the connection.
+// FormCreate: prepares the question bank in the window's bank folder and
+// opens the connection.
 #include "app/Frmbaby.h"
 #include "questionbank/store/startup.h"
 

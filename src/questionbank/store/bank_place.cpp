@@ -1,7 +1,6 @@
 #include "questionbank/store/bank_place.h"
 
 #include "platform/error.h"
-#include "questionbank/store/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,11 +30,6 @@ bool Holds(const QString &folder, const char *name)
 }
 
 } // namespace
-
-BankPlace BankBesideExecutable()
-{
-    return {ExecutableDirectory(), BankPlace::kProgramFolder};
-}
 
 bool FolderIsWritable(const QString &folder)
 {

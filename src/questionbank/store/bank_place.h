@@ -22,9 +22,6 @@ struct BankPlace {
     QString DeliveryFolder() const { return kind == kUserData ? folder : QString(); }
 };
 
-// The bank beside the running executable.
-BankPlace BankBesideExecutable();
-
 // The folders the choice is made from.
 struct BankSources {
     QString programFolder;  // the running executable's folder
