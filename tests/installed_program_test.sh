@@ -25,20 +25,24 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 chmod -R a-w "$prefix"
 # The user's temporary folder holds the program's lock and socket.
 tmp=$work/tmp
-mkdir -p "$home" "$tmp"
+runtime=$work/runtime
+mkdir -p "$home" "$tmp" "$runtime"
+chmod 700 "$runtime"
 
 if [ "$(id -u)" -eq 0 ]; then
-  chown nobody "$home" "$tmp"
+  chown nobody "$home" "$tmp" "$runtime"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 else
   as_user=()
 fi
-user_env=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen TMPDIR="$tmp")
+user_env=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen TMPDIR="$tmp" XDG_RUNTIME_DIR="$runtime")
 run() { "${as_user[@]}" "${user_env[@]}" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The shipped bank's questions, as the installed bank tool reads them.
-expected=$(run "$prefix/bin/orvalin-bank" dump "$prefix/share/orvalin/faq.db" | wc -l)
+# The shipped bank's questions, as the installed bank tool reads them (from a
+# copy: opening a bank writes its header).
+cp "$prefix/share/orvalin/faq.db" "$work/shipped.db"
+expected=$("$prefix/bin/orvalin-bank" dump "$work/shipped.db" | wc -l)
 [ "$expected" -gt 0 ] || fail "the installed default bank holds no questions"
 
 run "$prefix/bin/orvalin" --version | grep -qx "Orvalin [0-9.]*" || fail "--version"
@@ -65,8 +69,8 @@ run timeout 20 "$prefix/bin/orvalin" || fail "a second launch did not end with s
 before=$(sha256sum "$bank")
 run timeout 20 "$prefix/bin/orvalin" || fail "a third launch did not end with status 0"
 run timeout 20 "$prefix/bin/orvalin" --lookup || fail "orvalin --lookup did not hand over"
-run timeout 20 "$prefix/bin/orvalin" --check 2>&1 | grep -qF "另一个 Orvalin 正在使用题库" \
-  || fail "--check beside a running program"
+out=$(run timeout 20 "$prefix/bin/orvalin" --check 2>&1) && fail "--check opened a bank in use: $out"
+echo "$out" | grep -qF "另一个 Orvalin 正在使用题库" || fail "--check beside a running program: $out"
 kill -0 "$first_pid" || fail "the first program ended"
 [ "$(sha256sum "$bank")" = "$before" ] || fail "a second launch touched the bank"
 
