@@ -1,5 +1,6 @@
 // Orvalin: growth query, growth report and the exam helper's question bank.
 
+#include "app/app_identity.h"
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/launch_request.h"
@@ -64,8 +65,7 @@ int main(int argc, char *argv[])
 
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvalin"));
+    app::SetUpApplication(app);
     const LaunchOptions options = ParseCommandLine(app.arguments());
     if (options.printAndExit)
         return Print(options);

@@ -1,7 +1,5 @@
 #include "platform/application.h"
 
-#include "platform/messages.h"
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,27 +22,17 @@ void PrepareProcess()
 #endif
 }
 
-void SetUpApplication(QApplication &app)
+void SetUpApplication(QApplication &app, const QString &title, const QIcon &icon)
 {
-    app.setApplicationName(QString::fromUtf8(kApplicationTitle));
-    app.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-    app.setWindowIcon(ApplicationIcon());
+    app.setApplicationName(title);
+    app.setApplicationDisplayName(title);
+    app.setWindowIcon(icon);
     app.setQuitOnLastWindowClosed(false);
 
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_zh_CN"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
-}
-
-QIcon ApplicationIcon()
-{
-    // Drawn from data/icons/orvalin.svg at build time, in every size the
-    // desktop asks for.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/orvalin-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/startup.h"
@@ -23,7 +24,7 @@ int Create(const QString &bank, const QString &linesPath)
         platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
         questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
-    questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());
     return 0;
@@ -32,7 +33,7 @@ int Create(const QString &bank, const QString &linesPath)
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
         const QByteArray line = questionbank::FormatQuestionLine(row.question, row.answer).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
