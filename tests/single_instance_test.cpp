@@ -4,7 +4,7 @@
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/launch_request.h"
-#include "platform/db/connection.h"
+#include "questionbank/store/bank_access.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
 #include "platform/tray.h"
@@ -182,7 +182,7 @@ void SingleInstanceTest::aSecondLaunchBringsTheWindowBackFromTheTray()
     platform::MessageRecorder boxes;
     QTemporaryDir dir;
     questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {{QStringLiteral("问"), QStringLiteral("答")}},
-                             QString::fromLatin1(platform::db::kDatabasePassword));
+                             QString::fromLatin1(questionbank::kDatabasePassword));
     AppWindows windows;
     CreateWindows(windows, {dir.path() + QLatin1Char('/'), questionbank::BankPlace::kUserData});
     windows.FormBaby->ShowFirst();
@@ -203,7 +203,7 @@ void SingleInstanceTest::lookupGoesToItsHook()
 {
     platform::MessageRecorder boxes;
     QTemporaryDir dir;
-    questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {}, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {}, QString::fromLatin1(questionbank::kDatabasePassword));
     AppWindows windows;
     CreateWindows(windows, {dir.path() + QLatin1Char('/'), questionbank::BankPlace::kUserData});
     int lookups = 0;
