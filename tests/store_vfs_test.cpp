@@ -2,7 +2,6 @@
 // program, every byte from 16 on to the engine.
 
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
@@ -23,8 +22,8 @@ using questionbank::QuestionRow;
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(platform::db::kJetSignature, 16);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QByteArray kJet(::kJetSignature, 16);
+const QByteArray kDisguise(::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 QByteArray ReadAll(const QString &path)
