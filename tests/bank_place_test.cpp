@@ -25,14 +25,14 @@ struct Folders {
                                       root.filePath(QStringLiteral("share/orvalin/faq.db"))};
 
     // "program/faq.db=P" writes P to that file.
-    void Plant(const QString &spec) const
+    void Plant(const QString &entry) const
     {
-        const QString relative = spec.section(QLatin1Char('='), 0, 0);
+        const QString relative = entry.section(QLatin1Char('='), 0, 0);
         const QString path = root.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(spec.section(QLatin1Char('='), 1).toUtf8());
+        file.write(entry.section(QLatin1Char('='), 1).toUtf8());
     }
     QString Read(const QString &relative) const
     {
