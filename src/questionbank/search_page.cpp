@@ -9,6 +9,7 @@
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
@@ -138,10 +139,12 @@ void TFormBaby::ResetSearchPage()
 
 // Show sequence, step 5: the count of the bank as it is at start-up; nothing
 // updates it later. A bank opened for the first time by this version gets
-// its search index here, once, so that no keystroke has to wait for it.
+// its search and lookup indexes here, once, so that no keystroke has to wait
+// for them.
 void TFormBaby::ShowQuestionCount()
 {
     questionbank::EnsureSearchIndex(*ADOConnection1);
+    questionbank::EnsureLookupIndex(*ADOConnection1);
     const int count = questionbank::CountQuestions(*ADOTemp);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }

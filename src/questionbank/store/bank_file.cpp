@@ -8,6 +8,7 @@
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QFileInfo>
@@ -80,6 +81,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
             insert.Reset();
         }
         CreateSearchIndex(db.handle()); // without it, searches scan the table
+        CreateLookupIndex(db.handle()); // without it, lookups compare every row
         db.Exec("COMMIT");
     }
     DisguiseDbHeader(path);
