@@ -31,6 +31,7 @@ class Query;
 
 class TFormAdd;
 class TFormBoli;
+class LookupWindow;
 class SearchResultModel;
 
 class TFormBaby : public platform::SkinWindow {
@@ -42,6 +43,8 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+    // The quick-lookup window that "速查" opens.
+    void SetLookupWindow(LookupWindow *formLookup) { FormLookup = formLookup; }
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -118,6 +121,7 @@ public:
     platform::SkinEdit *EdtFound = nullptr;
     platform::SkinButton *BtnAdd = nullptr;
     platform::SkinButton *suiButton2 = nullptr;
+    platform::SkinButton *BtnLookup = nullptr; // 速查: the quick-lookup window
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
@@ -178,6 +182,7 @@ public:
     void MemoQuestionClick(QObject *Sender);
     void BtnAddClick(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+    void BtnLookupClick(QObject *Sender);
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
@@ -207,4 +212,5 @@ private:
 
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
+    LookupWindow *FormLookup = nullptr;
 };

@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     platform::RunGuarded([&] {
         CreateWindows(windows);
         windows.FormBaby->ShowFirst();
+        if (app.arguments().contains(QStringLiteral("--lookup")))
+            windows.ShowQuickLookup();
         app.exec();
     });
     return 0;
