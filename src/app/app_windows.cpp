@@ -6,11 +6,11 @@ std::unique_ptr<QSettings> UserSettings()
                                        QStringLiteral("Orvalin"), QStringLiteral("orvalin"));
 }
 
-void CreateWindows(AppWindows &windows)
+void CreateWindows(AppWindows &windows, const QString &bankFolder)
 {
     if (!windows.Settings)
         windows.Settings = UserSettings();
-    windows.FormBaby = std::make_unique<TFormBaby>();
+    windows.FormBaby = std::make_unique<TFormBaby>(bankFolder);
     platform::db::Connection &connection = *windows.FormBaby->ADOConnection1;
     windows.FormAdd = std::make_unique<TFormAdd>(connection, windows.FormBaby.get());
     windows.FormDao = std::make_unique<TFormDao>(connection);

@@ -29,8 +29,9 @@ struct AppWindows {
 // The user's settings file (in the user's configuration directory).
 std::unique_ptr<QSettings> UserSettings();
 
-// Creates the main window (which prepares and opens the question bank), then
-// the three dialogs and the quick-lookup window, hidden, with their queries
-// on the main window's connection, and tells the windows of each other. An error escapes to the
+// Creates the main window (which prepares and opens the question bank in
+// `bankFolder`), then the three dialogs and the quick-lookup window, hidden,
+// with their queries on the main window's connection, and tells the windows
+// of each other. An error escapes to the
 // caller; windows created before it stay in `windows`.
-void CreateWindows(AppWindows &windows);
+void CreateWindows(AppWindows &windows, const QString &bankFolder);
