@@ -1,8 +1,13 @@
 // Where the question bank lives: beside the executable when that folder can
-// be written, otherwise in the user's data folder, where the first start puts
-// a writable copy of the shipped bank and later starts keep the user's own.
+// be written and holds a bank or is no installation, otherwise in the user's
+// data folder, where the first start puts a writable copy of the shipped bank
+// and later starts keep the user's own.
+#include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_place.h"
+#include "questionbank/store/startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +25,14 @@ struct Folders {
                                       root.filePath(QStringLiteral("share/orvalin/faq.db"))};
 
     // "program/faq.db=P" writes P to that file.
-    void Plant(const QString &spec) const
+    void Plant(const QString &entry) const
     {
-        const QString relative = spec.section(QLatin1Char('='), 0, 0);
+        const QString relative = entry.section(QLatin1Char('='), 0, 0);
         const QString path = root.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(spec.section(QLatin1Char('='), 1).toUtf8());
+        file.write(entry.section(QLatin1Char('='), 1).toUtf8());
     }
     QString Read(const QString &relative) const
     {
@@ -46,6 +51,7 @@ private slots:
     void theUsersCopyOfAReadOnlyBankTakesWrites();
     void aCopyThatCannotBeMadeSaysWhereAndLeavesNoHalfBank();
     void aWritableFolderIsSeenAsSuch();
+    void aBankDeliveredIntoTheUsersFolderIsTakenUp();
 };
 
 void BankPlaceTest::choosesTheFolderAndPutsTheFirstCopy_data()
@@ -143,6 +149,24 @@ void BankPlaceTest::aWritableFolderIsSeenAsSuch()
     QVERIFY(questionbank::FolderIsWritable(dir.path()));
     QVERIFY(!questionbank::FolderIsWritable(dir.filePath(QStringLiteral("missing"))));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void BankPlaceTest::aBankDeliveredIntoTheUsersFolderIsTakenUp()
+{
+    Folders f;
+    f.Plant(QStringLiteral("share/orvalin/faq.db=I"));
+    QDir().mkpath(f.sources.userDataFolder);
+    const QString password = QString::fromLatin1(questionbank::kDatabasePassword);
+    questionbank::CreateBank(f.sources.userDataFolder + QStringLiteral("/faq.mdb"),
+                             {{QStringLiteral("送来的题"), QStringLiteral("答案")}}, password);
+
+    const questionbank::BankPlace place = questionbank::ChooseBankPlace(f.sources, [](const QString &) { return false; });
+    questionbank::PutFirstUserBank(place, f.sources); // the delivery is not overwritten by a copy
+    platform::db::Connection connection;
+    questionbank::PrepareQuestionBank(connection, place.folder, {}, place.DeliveryFolder());
+    QCOMPARE(questionbank::ReadAllRows(connection),
+             (QList<questionbank::QuestionRow>{{QStringLiteral("送来的题"), QStringLiteral("答案")}}));
+    QVERIFY(!QFileInfo::exists(place.folder + QStringLiteral("faq.mdb")));
 }
 
 QTEST_GUILESS_MAIN(BankPlaceTest)

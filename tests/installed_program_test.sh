@@ -64,12 +64,12 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 compgen -G "$tmp/orvalin-*.lock" >/dev/null || fail "the first program took no lock: $(cat "$work/first.log")"
-run timeout 20 "$prefix/bin/orvalin" || fail "a second launch did not end with status 0"
+run timeout 60 "$prefix/bin/orvalin" || fail "a second launch did not end with status 0"
 # The first has answered, so its start-up is done: from now on the bank rests.
 before=$(sha256sum "$bank")
-run timeout 20 "$prefix/bin/orvalin" || fail "a third launch did not end with status 0"
-run timeout 20 "$prefix/bin/orvalin" --lookup || fail "orvalin --lookup did not hand over"
-out=$(run timeout 20 "$prefix/bin/orvalin" --check 2>&1) && fail "--check opened a bank in use: $out"
+run timeout 60 "$prefix/bin/orvalin" || fail "a third launch did not end with status 0"
+run timeout 60 "$prefix/bin/orvalin" --lookup || fail "orvalin --lookup did not hand over"
+out=$(run timeout 60 "$prefix/bin/orvalin" --check 2>&1) && fail "--check opened a bank in use: $out"
 echo "$out" | grep -qF "另一个 Orvalin 正在使用题库" || fail "--check beside a running program: $out"
 kill -0 "$first_pid" || fail "the first program ended"
 [ "$(sha256sum "$bank")" = "$before" ] || fail "a second launch touched the bank"

@@ -39,6 +39,21 @@ qint64 EndedProcessId()
     return shell.readAllStandardOutput().trimmed().toLongLong();
 }
 
+// The program's windows on a one-question bank in a temporary folder, placed
+// as the user's data folder is.
+struct WindowsOnTemporaryBank {
+    platform::MessageRecorder boxes;
+    QTemporaryDir dir;
+    AppWindows windows;
+
+    WindowsOnTemporaryBank()
+    {
+        questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {{QStringLiteral("问"), QStringLiteral("答")}},
+                                 QString::fromLatin1(questionbank::kDatabasePassword));
+        CreateWindows(windows, {dir.path() + QLatin1Char('/'), questionbank::BankPlace::kUserData});
+    }
+};
+
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -179,12 +194,8 @@ void SingleInstanceTest::aSecondLaunchBringsTheWindowBackFromTheTray_data()
 void SingleInstanceTest::aSecondLaunchBringsTheWindowBackFromTheTray()
 {
     QFETCH(bool, trayShown);
-    platform::MessageRecorder boxes;
-    QTemporaryDir dir;
-    questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {{QStringLiteral("问"), QStringLiteral("答")}},
-                             QString::fromLatin1(questionbank::kDatabasePassword));
-    AppWindows windows;
-    CreateWindows(windows, {dir.path() + QLatin1Char('/'), questionbank::BankPlace::kUserData});
+    WindowsOnTemporaryBank f;
+    AppWindows &windows = f.windows;
     windows.FormBaby->ShowFirst();
     QTRY_VERIFY(windows.FormBaby->isVisible());
 
@@ -196,23 +207,20 @@ void SingleInstanceTest::aSecondLaunchBringsTheWindowBackFromTheTray()
     QTRY_VERIFY(windows.FormBaby->isVisible());
     QVERIFY(!windows.FormBaby->isMinimized());
     QVERIFY(!windows.FormBaby->TrayIcon1->HiddenInTray());
-    QVERIFY(boxes.errorBoxes().isEmpty());
+    QVERIFY(f.boxes.errorBoxes().isEmpty());
 }
 
 void SingleInstanceTest::lookupGoesToItsHook()
 {
-    platform::MessageRecorder boxes;
-    QTemporaryDir dir;
-    questionbank::CreateBank(dir.filePath(QStringLiteral("faq.db")), {}, QString::fromLatin1(questionbank::kDatabasePassword));
-    AppWindows windows;
-    CreateWindows(windows, {dir.path() + QLatin1Char('/'), questionbank::BankPlace::kUserData});
+    WindowsOnTemporaryBank f;
+    AppWindows &windows = f.windows;
     int lookups = 0;
     windows.ShowQuickLookup = [&] { ++lookups; };
     CarryOut(LaunchRequest::kShowQuickLookup, windows);
     CarryOut(LaunchRequest::kRaiseMainWindow, windows);
     QCOMPARE(lookups, 1);
     // Exports go beside the bank in use.
-    QCOMPARE(windows.FormBoli->ExportDirectory(), dir.path() + QLatin1Char('/'));
+    QCOMPARE(windows.FormBoli->ExportDirectory(), f.dir.path() + QLatin1Char('/'));
 }
 
 QTEST_MAIN(SingleInstanceTest)

@@ -27,8 +27,9 @@ public:
     bool BecomeFirst();
 
     // Hands `request` (one line, without a line break) to the running
-    // program; true when it confirmed receipt within `timeoutMs`.
-    bool SendToFirst(const QByteArray &request, int timeoutMs = 5000) const;
+    // program; true when it confirmed receipt within `timeoutMs` (the first
+    // answers once its start-up is done and its windows are up).
+    bool SendToFirst(const QByteArray &request, int timeoutMs = 20000) const;
 
     // Where the lock and the socket for `key` are (the same user's processes
     // agree on them; other users' do not collide).
