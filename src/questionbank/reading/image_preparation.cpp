@@ -1,0 +1,165 @@
+#include "questionbank/reading/image_preparation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace questionbank {
+
+namespace {
+
+// Below this spread between the darkest and the lightest grey a picture is
+// taken as blank: no text stands out that little from its ground.
+constexpr int kMinContrast = 40;
+// White added on every side: the recognizer finds lines touching the edge
+// less reliably.
+constexpr int kMargin = 12;
+
+std::array<qint64, 256> Histogram(const QImage &grey)
+{
+    std::array<qint64, 256> histogram{};
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ++histogram[row[x]];
+    }
+    return histogram;
+}
+
+// Pixels above `threshold` become white (255), the others black (0); with
+// `invert`, the other way round.
+void Binarize(QImage &grey, int threshold, bool invert)
+{
+    const uchar dark = invert ? 255 : 0;
+    const uchar light = invert ? 0 : 255;
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *row = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            row[x] = row[x] > threshold ? light : dark;
+    }
+}
+
+} // namespace
+
+QImage ToGrey(const QImage &picture)
+{
+    return picture.convertToFormat(QImage::Format_Grayscale8);
+}
+
+int SplittingThreshold(const QImage &grey)
+{
+    const std::array<qint64, 256> histogram = Histogram(grey);
+    const auto first = std::find_if(histogram.begin(), histogram.end(), [](qint64 n) { return n > 0; });
+    const auto last = std::find_if(histogram.rbegin(), histogram.rend(), [](qint64 n) { return n > 0; });
+    if (first == histogram.end())
+        return -1;
+    const int darkest = int(first - histogram.begin());
+    const int lightest = 255 - int(last - histogram.rbegin());
+    if (lightest - darkest < kMinContrast)
+        return -1;
+
+    // Otsu: the threshold with the largest variance between the two classes.
+    double total = 0;
+    double weightedTotal = 0;
+    for (int level = 0; level < 256; ++level) {
+        total += double(histogram[level]);
+        weightedTotal += double(level) * double(histogram[level]);
+    }
+    double below = 0;
+    double weightedBelow = 0;
+    double bestVariance = -1;
+    int best = darkest;
+    for (int level = darkest; level < lightest; ++level) {
+        below += double(histogram[level]);
+        weightedBelow += double(level) * double(histogram[level]);
+        const double above = total - below;
+        if (below == 0 || above == 0)
+            continue;
+        const double meanBelow = weightedBelow / below;
+        const double meanAbove = (weightedTotal - weightedBelow) / above;
+        const double variance = below * above * (meanBelow - meanAbove) * (meanBelow - meanAbove);
+        if (variance > bestVariance) {
+            bestVariance = variance;
+            best = level;
+        }
+    }
+    return best;
+}
+
+bool IsLightOnDark(const QImage &grey, int threshold)
+{
+    const std::array<qint64, 256> histogram = Histogram(grey);
+    qint64 dark = 0;
+    qint64 light = 0;
+    for (int level = 0; level < 256; ++level)
+        (level <= threshold ? dark : light) += histogram[level];
+    return dark > light;
+}
+
+int TypicalLineHeight(const QImage &blackOnWhite)
+{
+    // A row holds ink when enough of it is black that a few specks of a
+    // textured ground do not count.
+    const int minInk = std::max(1, blackOnWhite.width() / 200);
+    std::vector<int> bands;
+    int band = 0;
+    for (int y = 0; y <= blackOnWhite.height(); ++y) {
+        int ink = 0;
+        if (y < blackOnWhite.height()) {
+            const uchar *row = blackOnWhite.constScanLine(y);
+            ink = int(std::count(row, row + blackOnWhite.width(), uchar(0)));
+        }
+        if (ink >= minInk) {
+            ++band;
+        } else if (band > 0) {
+            // Bands of one or two rows are underlines, rules or specks.
+            if (band > 2)
+                bands.push_back(band);
+            band = 0;
+        }
+    }
+    if (bands.empty())
+        return 0;
+    std::nth_element(bands.begin(), bands.begin() + bands.size() / 2, bands.end());
+    return bands[bands.size() / 2];
+}
+
+QImage PrepareForRecognition(const QImage &picture)
+{
+    if (picture.isNull() || picture.width() < 2 || picture.height() < 2)
+        return {};
+    QImage grey = ToGrey(picture);
+    const int threshold = SplittingThreshold(grey);
+    if (threshold < 0)
+        return {};
+    const bool invert = IsLightOnDark(grey, threshold);
+    if (invert)
+        grey.invertPixels();
+    const int splitAt = invert ? 254 - threshold : threshold;
+
+    // How high the text is, measured on a black-and-white copy at the
+    // picture's own size, decides the scale.
+    QImage measured = grey.copy();
+    Binarize(measured, splitAt, false);
+    const int lineHeight = TypicalLineHeight(measured);
+    if (lineHeight == 0)
+        return {};
+    const double scale = std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale);
+
+    // Scaling the grey picture smoothly before the threshold keeps the
+    // strokes' edges smooth instead of blowing up their pixel steps.
+    QImage scaled = scale > 1.0 ? grey.scaled(qRound(grey.width() * scale), qRound(grey.height() * scale),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                : grey;
+    scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
+    Binarize(scaled, splitAt, false);
+
+    QImage framed(scaled.width() + 2 * kMargin, scaled.height() + 2 * kMargin, QImage::Format_Grayscale8);
+    framed.fill(255);
+    for (int y = 0; y < scaled.height(); ++y)
+        std::copy_n(scaled.constScanLine(y), scaled.width(), framed.scanLine(y + kMargin) + kMargin);
+    return framed;
+}
+
+} // namespace questionbank
