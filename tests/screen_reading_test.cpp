@@ -21,15 +21,19 @@ Q_DECLARE_METATYPE(readingtest::PictureStyle)
 
 namespace {
 
-// Share of black pixels of a black-and-white picture.
-double InkShare(const QImage &picture)
+// Share of the pixels of a grey picture that are darker than mid-grey, and
+// of those that are neither black nor white.
+std::pair<double, double> InkAndEdgeShares(const QImage &picture)
 {
     qint64 ink = 0;
+    qint64 edge = 0;
     for (int y = 0; y < picture.height(); ++y) {
         const uchar *row = picture.constScanLine(y);
-        ink += std::count(row, row + picture.width(), uchar(0));
+        ink += std::count_if(row, row + picture.width(), [](uchar v) { return v < 128; });
+        edge += std::count_if(row, row + picture.width(), [](uchar v) { return v != 0 && v != 255; });
     }
-    return double(ink) / (qint64(picture.width()) * picture.height());
+    const double all = double(qint64(picture.width()) * picture.height());
+    return {ink / all, edge / all};
 }
 
 } // namespace
@@ -105,13 +109,11 @@ void ScreenReadingTest::preparationMakesDarkTextOnWhite()
     // share, never the ground (which an inversion gone wrong would give).
     QCOMPARE(prepared.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(prepared.pixelColor(prepared.width() - 1, prepared.height() - 1), QColor(Qt::white));
-    const double ink = InkShare(prepared);
+    // The ground's texture is gone: what is not ink is white, except the
+    // strokes' edges, a small share.
+    const auto [ink, edge] = InkAndEdgeShares(prepared);
     QVERIFY2(ink > 0.03 && ink < 0.4, qPrintable(QString::number(ink)));
-    // Only black and white.
-    for (int y = 0; y < prepared.height(); ++y) {
-        const uchar *row = prepared.constScanLine(y);
-        QVERIFY(std::all_of(row, row + prepared.width(), [](uchar v) { return v == 0 || v == 255; }));
-    }
+    QVERIFY2(edge < ink, qPrintable(QString::number(edge)));
     // Small text is scaled up to the height the recognizer reads best.
     const int lineHeight = TypicalLineHeight(prepared);
     QVERIFY2(std::abs(lineHeight - kPreparedTextHeight) <= kPreparedTextHeight / 5,
@@ -133,7 +135,9 @@ void ScreenReadingTest::blankPicturesHoldNothing_data()
     QTest::newRow("black") << black;
     QTest::newRow("grey") << grey;
     QTest::newRow("grain") << grain;
-    QTest::newRow("one pixel") << QImage(1, 1, QImage::Format_RGB32);
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::white);
+    QTest::newRow("one pixel") << dot;
     QTest::newRow("null") << QImage();
 }
 
@@ -192,7 +196,9 @@ void ScreenReadingTest::readerReadsOffThreadAndIgnoresSecondRequest()
     QVERIFY(read.at(0).at(0).toString().contains(QStringLiteral("兵器")));
     QVERIFY(!reader.Busy());
     // A blank picture: no text and no error.
-    QVERIFY(reader.Read(QImage(200, 30, QImage::Format_RGB32)));
+    QImage blank(200, 30, QImage::Format_RGB32);
+    blank.fill(Qt::black);
+    QVERIFY(reader.Read(blank));
     QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 20000);
     QCOMPARE(read.at(1).at(0).toString(), QString());
     QCOMPARE(failed.count(), 0);

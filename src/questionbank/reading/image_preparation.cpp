@@ -27,16 +27,44 @@ std::array<qint64, 256> Histogram(const QImage &grey)
     return histogram;
 }
 
-// Pixels above `threshold` become white (255), the others black (0); with
-// `invert`, the other way round.
-void Binarize(QImage &grey, int threshold, bool invert)
+// Pixels above `threshold` become white (255), the others black (0).
+void Binarize(QImage &grey, int threshold)
 {
-    const uchar dark = invert ? 255 : 0;
-    const uchar light = invert ? 0 : 255;
     for (int y = 0; y < grey.height(); ++y) {
         uchar *row = grey.scanLine(y);
         for (int x = 0; x < grey.width(); ++x)
-            row[x] = row[x] > threshold ? light : dark;
+            row[x] = row[x] > threshold ? 255 : 0;
+    }
+}
+
+// The threshold that keeps the strokes' edges: with dark text on a light
+// ground, greys lighter than halfway between the threshold and the ground's
+// mean become white (the ground's texture goes), greys darker than halfway
+// between the threshold and the text's mean become black, and the greys
+// between are stretched over the whole range. The recognizer reads the
+// anti-aliased edges better than a hard black-and-white cut.
+void ThresholdKeepingEdges(QImage &grey, const std::array<qint64, 256> &histogram, int threshold)
+{
+    double darkCount = 0, darkSum = 0, lightCount = 0, lightSum = 0;
+    for (int level = 0; level < 256; ++level) {
+        if (level <= threshold) {
+            darkCount += double(histogram[level]);
+            darkSum += double(level) * double(histogram[level]);
+        } else {
+            lightCount += double(histogram[level]);
+            lightSum += double(level) * double(histogram[level]);
+        }
+    }
+    const double black = (threshold + darkSum / std::max(1.0, darkCount)) / 2;
+    const double white = (threshold + lightSum / std::max(1.0, lightCount)) / 2;
+    const double stretch = 255.0 / std::max(1.0, white - black);
+    std::array<uchar, 256> map{};
+    for (int level = 0; level < 256; ++level)
+        map[level] = uchar(std::clamp((level - black) * stretch, 0.0, 255.0));
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *row = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            row[x] = map[row[x]];
     }
 }
 
@@ -97,18 +125,18 @@ bool IsLightOnDark(const QImage &grey, int threshold)
     return dark > light;
 }
 
-int TypicalLineHeight(const QImage &blackOnWhite)
+int TypicalLineHeight(const QImage &darkOnWhite)
 {
     // A row holds ink when enough of it is black that a few specks of a
     // textured ground do not count.
-    const int minInk = std::max(1, blackOnWhite.width() / 200);
+    const int minInk = std::max(1, darkOnWhite.width() / 200);
     std::vector<int> bands;
     int band = 0;
-    for (int y = 0; y <= blackOnWhite.height(); ++y) {
+    for (int y = 0; y <= darkOnWhite.height(); ++y) {
         int ink = 0;
-        if (y < blackOnWhite.height()) {
-            const uchar *row = blackOnWhite.constScanLine(y);
-            ink = int(std::count(row, row + blackOnWhite.width(), uchar(0)));
+        if (y < darkOnWhite.height()) {
+            const uchar *row = darkOnWhite.constScanLine(y);
+            ink = int(std::count_if(row, row + darkOnWhite.width(), [](uchar v) { return v < 128; }));
         }
         if (ink >= minInk) {
             ++band;
@@ -141,7 +169,7 @@ QImage PrepareForRecognition(const QImage &picture)
     // How high the text is, measured on a black-and-white copy at the
     // picture's own size, decides the scale.
     QImage measured = grey.copy();
-    Binarize(measured, splitAt, false);
+    Binarize(measured, splitAt);
     const int lineHeight = TypicalLineHeight(measured);
     if (lineHeight == 0)
         return {};
@@ -153,7 +181,7 @@ QImage PrepareForRecognition(const QImage &picture)
                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 : grey;
     scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
-    Binarize(scaled, splitAt, false);
+    ThresholdKeepingEdges(scaled, Histogram(grey), splitAt);
 
     QImage framed(scaled.width() + 2 * kMargin, scaled.height() + 2 * kMargin, QImage::Format_Grayscale8);
     framed.fill(255);
