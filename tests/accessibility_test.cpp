@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,21 +45,24 @@ private slots:
 void AccessibilityTest::everyInputControlHasAnAccessibleName()
 {
     platform::MessageRecorder boxes;
+    QTemporaryDir noBank;
     AppWindows windows;
-    CreateWindows(windows);
+    CreateWindows(windows, noBank.path());
     QStringList unnamed;
     unnamed += UnnamedControls(windows.FormBaby.get());
     unnamed += UnnamedControls(windows.FormAdd.get());
     unnamed += UnnamedControls(windows.FormDao.get());
     unnamed += UnnamedControls(windows.FormBoli.get());
+    unnamed += UnnamedControls(windows.FormLookup.get());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
 }
 
 void AccessibilityTest::labelledEditsAreNamedAfterTheirLabel()
 {
     platform::MessageRecorder boxes;
+    QTemporaryDir noBank;
     AppWindows windows;
-    CreateWindows(windows);
+    CreateWindows(windows, noBank.path());
     TFormBaby &f = *windows.FormBaby;
     const QList<QPair<QLabel *, QWidget *>> pairs{
         {f.Label1, f.EdtZZ}, {f.Label2, f.EdtGongji}, {f.Label3, f.EdtLiliang}, {f.Label6, f.EdtRank},

@@ -31,17 +31,24 @@ class Query;
 
 class TFormAdd;
 class TFormBoli;
+class LookupWindow;
 class SearchResultModel;
 
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
 public:
-    explicit TFormBaby(QWidget *parent = nullptr);
+    // `bankFolder` is the folder that holds the question bank faq.db (and
+    // the scratch copy an older start-up may have left); the create handler
+    // prepares and opens the bank there. The program passes the folder it
+    // keeps its bank in, tests a temporary folder of their own.
+    explicit TFormBaby(const QString &bankFolder, QWidget *parent = nullptr);
     ~TFormBaby() override;
 
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+    // The quick-lookup window that "速查" opens.
+    void SetLookupWindow(LookupWindow *formLookup) { FormLookup = formLookup; }
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -118,6 +125,7 @@ public:
     platform::SkinEdit *EdtFound = nullptr;
     platform::SkinButton *BtnAdd = nullptr;
     platform::SkinButton *suiButton2 = nullptr;
+    platform::SkinButton *BtnLookup = nullptr; // 速查: the quick-lookup window
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
@@ -178,6 +186,7 @@ public:
     void MemoQuestionClick(QObject *Sender);
     void BtnAddClick(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+    void BtnLookupClick(QObject *Sender);
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
@@ -205,6 +214,8 @@ private:
 
     void RunPageShowHandler(int index);
 
+    const QString BankFolder;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
+    LookupWindow *FormLookup = nullptr;
 };

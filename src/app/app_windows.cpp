@@ -1,12 +1,29 @@
 #include "app/app_windows.h"
 
-void CreateWindows(AppWindows &windows)
+std::unique_ptr<QSettings> UserSettings()
 {
-    windows.FormBaby = std::make_unique<TFormBaby>();
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Orvalin"), QStringLiteral("orvalin"));
+}
+
+void CreateWindows(AppWindows &windows, const QString &bankFolder)
+{
+    if (!windows.Settings)
+        windows.Settings = UserSettings();
+    windows.FormBaby = std::make_unique<TFormBaby>(bankFolder);
     platform::db::Connection &connection = *windows.FormBaby->ADOConnection1;
     windows.FormAdd = std::make_unique<TFormAdd>(connection, windows.FormBaby.get());
     windows.FormDao = std::make_unique<TFormDao>(connection);
     windows.FormAdd->SetImportDialog(windows.FormDao.get());
     windows.FormBoli = std::make_unique<TFormBoli>(connection, windows.FormBaby.get());
     windows.FormBaby->SetDialogs(windows.FormAdd.get(), windows.FormBoli.get());
+    // Each dialog stays above the window it opens from, also when that one
+    // is kept on top of every other window.
+    windows.FormAdd->SetOwner(windows.FormBaby.get());
+    windows.FormDao->SetOwner(windows.FormAdd.get());
+    windows.FormBoli->SetOwner(windows.FormBaby.get());
+    windows.FormLookup = std::make_unique<LookupWindow>(connection, *windows.Settings);
+    windows.ScreenReading = new ScreenReadingControls(*windows.FormLookup, *windows.Settings);
+    windows.FormBaby->SetLookupWindow(windows.FormLookup.get());
+    windows.ShowQuickLookup = [lookup = windows.FormLookup.get()] { lookup->ShowForTyping(); };
 }

@@ -4,20 +4,38 @@
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/lookup_window.h"
+#include "questionbank/screen_reading_controls.h"
 
+#include <QSettings>
+#include <functional>
 #include <memory>
 
-// The program's four windows. Members are declared in creation order, so they
-// are destroyed last created first.
+// The program's windows: the main window, its three dialogs and the
+// quick-lookup window, with the user's settings the last one keeps. Members
+// are declared in creation order, so they are destroyed last created first.
 struct AppWindows {
+    std::unique_ptr<QSettings> Settings;
     std::unique_ptr<TFormBaby> FormBaby;
     std::unique_ptr<TFormAdd> FormAdd;
     std::unique_ptr<TFormDao> FormDao;
     std::unique_ptr<TFormBoli> FormBoli;
+    std::unique_ptr<LookupWindow> FormLookup;
+    // Reading the question off the screen, in the quick-lookup window (owned
+    // by it).
+    ScreenReadingControls *ScreenReading = nullptr;
+
+    // Shows the quick-lookup window (`orvalin --lookup`, or a later launch
+    // asking for it), ready for typing.
+    std::function<void()> ShowQuickLookup;
 };
 
-// Creates the main window (which prepares and opens the question bank), then
-// the three dialogs, hidden, with their queries on the main window's
-// connection, and tells the windows of each other. An error escapes to the
+// The user's settings file (in the user's configuration directory).
+std::unique_ptr<QSettings> UserSettings();
+
+// Creates the main window (which prepares and opens the question bank in
+// `bankFolder`), then the three dialogs and the quick-lookup window, hidden,
+// with their queries on the main window's connection, and tells the windows
+// of each other. An error escapes to the
 // caller; windows created before it stay in `windows`.
-void CreateWindows(AppWindows &windows);
+void CreateWindows(AppWindows &windows, const QString &bankFolder);
