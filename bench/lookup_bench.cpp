@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
@@ -41,7 +42,7 @@ namespace {
 
 using questionbank::QuestionRow;
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 // Questions as the search benchmark makes them: 8-40 characters drawn from
 // 2 500 common Chinese characters, one in eight from ASCII; answers of 1-12.

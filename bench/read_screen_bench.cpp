@@ -22,6 +22,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "questionbank/reading/text_recognizer.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_lookup.h"
 #include "support/question_pictures.h"
@@ -40,7 +41,7 @@ namespace {
 
 using questionbank::QuestionRow;
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 constexpr int kStyleCount = 64;
 constexpr int kLookupLimit = questionbank::kLookupWindowLimit;
 constexpr int kGeneratedQuestions = 100000;

@@ -148,7 +148,7 @@ void LookupBankTest::indexFollowsTheProgramsWrites()
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::Query query(connection);
-    platform::db::RunAppendSequence(query, "光合作用需要哪种气体", "二氧化碳");
+    questionbank::RunAppendSequence(query, "光合作用需要哪种气体", "二氧化碳");
     QCOMPARE(FirstAnswer(connection, "光合作用需要哪种气體"), QString("二氧化碳"));
 
     questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});

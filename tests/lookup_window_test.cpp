@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "questionbank/lookup_result_model.h"
 #include "questionbank/lookup_window.h"
+#include "questionbank/store/batch_insert.h"
 #include "support/fake_hotkeys.h"
 #include "support/search_support.h"
 #include "support/type_text.h"
@@ -269,7 +270,7 @@ void LookupWindowTest::textFromAnotherFeature()
     window.LookUpText("清朝的开国皇帝是谁");
     const int before = window.Results->rowCount();
     platform::db::Query query(f.connection);
-    platform::db::RunAppendSequence(query, "清朝的开国皇帝是谁", "皇太极");
+    questionbank::RunAppendSequence(query, "清朝的开国皇帝是谁", "皇太极");
     window.LookUpText("清朝的开国皇帝是谁");
     QCOMPARE(window.Results->rowCount(), before + 1);
     QCOMPARE(CurrentAnswer(window), QString("皇太极"));

@@ -44,7 +44,7 @@ QWidget *BoxOwner()
 
 void ExecBox(QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, BoxOwner());
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
     // The box keeps the desktop's look, not its owner's skin.
     box.setPalette(QApplication::palette());

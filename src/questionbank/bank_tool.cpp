@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/reading/text_recognizer.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lines.h"
@@ -36,7 +37,7 @@ int Create(const QString &bank, const QString &linesPath)
         platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
         questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
-    questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());
     return 0;
@@ -57,7 +58,7 @@ void PrintLine(const QString &question, const QString &answer)
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection))
         PrintLine(row.question, row.answer);
     return 0;
@@ -68,7 +69,7 @@ constexpr int kDefaultFindLimit = 5;
 void PrintMatches(const QString &bank, const QString &text, int limit)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     questionbank::EnsureLookupIndex(connection);
     for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
         PrintLine(hit.question, hit.answer);
