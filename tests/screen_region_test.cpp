@@ -19,6 +19,21 @@ using platform::PicturePixelsToSelection;
 using platform::RegionPicker;
 using platform::SelectionToPicturePixels;
 
+namespace {
+
+// A picker 400 x 300 on the screen over a picture of `pictureSize` pixels.
+RegionPicker *ShownPicker(const QSize &pictureSize)
+{
+    QImage picture(pictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    auto *picker = new RegionPicker(nullptr, picture, QStringLiteral("框出题目"));
+    picker->resize(400, 300);
+    picker->show();
+    return picker;
+}
+
+} // namespace
+
 class ScreenRegionTest : public QObject {
     Q_OBJECT
 
@@ -74,11 +89,7 @@ void ScreenRegionTest::pixelsShowWhereTheyWereDragged()
 void ScreenRegionTest::dragPicksPixels()
 {
     // The picture has twice the widget's pixels, as on a screen scaled by 2.
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    auto *picker = new RegionPicker(nullptr, picture, QStringLiteral("框出题目"));
-    picker->resize(400, 300);
-    picker->show();
+    RegionPicker *picker = ShownPicker(QSize(800, 600));
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     QSignalSpy picked(picker, &RegionPicker::Picked);
     QSignalSpy destroyed(picker, &QObject::destroyed);
@@ -92,11 +103,7 @@ void ScreenRegionTest::dragPicksPixels()
 
 void ScreenRegionTest::clickOrEscapePicksNothing()
 {
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    auto *picker = new RegionPicker(nullptr, picture, QStringLiteral("框出题目"));
-    picker->resize(400, 300);
-    picker->show();
+    RegionPicker *picker = ShownPicker(QSize(400, 300));
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     QSignalSpy picked(picker, &RegionPicker::Picked);
     QSignalSpy cancelled(picker, &RegionPicker::Cancelled);

@@ -165,7 +165,7 @@ void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 
 void ScreenReadingControls::ReadScreen()
 {
-    if (reader_->Busy())
+    if (reader_ == nullptr || reader_->Busy())
         return; // a second press while reading
     QScreen *screen = ScreenUnderMouse();
     const std::optional<QRect> region =
@@ -189,7 +189,7 @@ void ScreenReadingControls::ReadScreen()
 
 bool ScreenReadingControls::ReadPicture(const QImage &picture)
 {
-    if (!reader_->Read(picture))
+    if (reader_ == nullptr || !reader_->Read(picture))
         return false;
     readingClock_.start();
     return true;
