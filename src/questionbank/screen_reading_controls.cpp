@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -118,6 +119,8 @@ void ScreenReadingControls::BuildControls()
     HotkeyEdit = new QKeySequenceEdit(&window_);
     HotkeyEdit->setObjectName(QStringLiteral("ReadHotkeyEdit"));
     HotkeyEdit->setAccessibleName(Text(kHotkeyName));
+    // Wide enough for the whole combination.
+    HotkeyEdit->setMinimumWidth(HotkeyEdit->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Alt+R")) + 16);
     HotkeyLabel->setBuddy(HotkeyEdit);
     window_.AddTool(HotkeyEdit);
     window_.AddTool(HotkeyLabel);
@@ -129,14 +132,16 @@ void ScreenReadingControls::BuildControls()
 void ScreenReadingControls::PickRegionClick(QObject *)
 {
     QScreen *screen = window_.screen();
-    // The picture must show the game, not this window.
+    // The picture must show the game, not this window; it comes back where
+    // it was.
+    placeBeforePick_ = window_.pos();
     window_.hide();
     QTimer::singleShot(kHideBeforeGrabMs, this, [this, screen] {
         platform::RunGuarded([&] {
             try {
                 ShowPicker(screen);
             } catch (...) {
-                window_.ShowForTyping();
+                ShowWindowAgain();
                 throw;
             }
         });
@@ -152,15 +157,22 @@ void ScreenReadingControls::ShowPicker(QScreen *screen)
     connect(picker, &platform::RegionPicker::Picked, this, [this, screen](const QRect &pixels) {
         platform::RunGuarded([&] { RegionPicked(screen, pixels); });
     });
-    connect(picker, &platform::RegionPicker::Cancelled, this, [this] { window_.ShowForTyping(); });
+    connect(picker, &platform::RegionPicker::Cancelled, this, [this] { ShowWindowAgain(); });
     picker->Start();
 }
 
 void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 {
     questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
-    window_.ShowForTyping();
+    ShowWindowAgain();
     Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(KeysText(hotkey_->Keys())));
+}
+
+void ScreenReadingControls::ShowWindowAgain()
+{
+    if (!window_.isVisible() && !placeBeforePick_.isNull())
+        window_.move(placeBeforePick_);
+    window_.ShowForTyping();
 }
 
 void ScreenReadingControls::ReadScreen()
@@ -203,6 +215,8 @@ void ScreenReadingControls::TextRead(const QString &text)
         return;
     }
     window_.LookUpText(text);
+    // The question's start, not the options at its end, in view.
+    window_.SearchBox->setCursorPosition(0);
     if (window_.StatusLine->text().isEmpty())
         Say(Text(kReadTime).arg(readingClock_.elapsed()));
 }

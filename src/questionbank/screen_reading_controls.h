@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QObject>
+#include <QPoint>
 
 class LookupWindow;
 class QKeySequenceEdit;
@@ -69,6 +70,7 @@ public:
 private:
     void BuildControls();
     void ShowPicker(QScreen *screen);
+    void ShowWindowAgain();
     void TextRead(const QString &text);
     void Say(const QString &text);
     void ShowHotkeyState();
@@ -78,4 +80,5 @@ private:
     questionbank::ScreenReader *reader_ = nullptr;
     platform::GlobalHotkey *hotkey_ = nullptr;
     QElapsedTimer readingClock_;
+    QPoint placeBeforePick_;
 };
