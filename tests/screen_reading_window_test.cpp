@@ -111,6 +111,18 @@ void ScreenReadingWindowTest::controlsAndHotkey()
     QVERIFY(f.desktop.Held().contains(other));
     QVERIFY(!f.desktop.Held().contains(kCtrlAltR));
     QCOMPARE(QKeySequence(f.settings.value("reading/hotkey").toString()), other);
+    // Typed in its box: a key without Ctrl, Alt or Win, and one another
+    // program holds, are refused and the one held before stays.
+    const QKeySequence taken(QStringLiteral("Ctrl+Alt+T"));
+    f.desktop.takenByOthers.append(taken);
+    for (const QKeySequence &typed : {QKeySequence(QStringLiteral("R")), taken}) {
+        f.reading->HotkeyEdit->setKeySequence(typed);
+        f.reading->HotkeyEditFinished(f.reading->HotkeyEdit);
+        QCOMPARE(f.reading->Hotkey()->Keys(), other);
+        QCOMPARE(f.reading->HotkeyEdit->keySequence(), other);
+        QVERIFY(f.desktop.Held().contains(other));
+        QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("读题热键")));
+    }
 }
 
 void ScreenReadingWindowTest::picturesFoundFirst_data()

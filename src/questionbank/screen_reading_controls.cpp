@@ -3,7 +3,6 @@
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
-#include "platform/hotkey/hotkey_backend.h"
 #include "platform/region_picker.h"
 #include "platform/screen_grab.h"
 #include "questionbank/lookup_window.h"
@@ -243,26 +242,20 @@ void ScreenReadingControls::ShowHotkeyState()
 void ScreenReadingControls::HotkeyEditFinished(QObject *)
 {
     const QKeySequence typed = HotkeyEdit->keySequence();
-    const QKeySequence previous = hotkey_->Keys();
-    if (typed.isEmpty()) {
-        HotkeyEdit->setKeySequence(previous);
-        return;
-    }
-    const QKeySequence keys(typed[0]);
-    if (keys == previous && hotkey_->IsRegistered()) {
-        HotkeyEdit->setKeySequence(keys);
-        return;
-    }
-    if (!platform::ChordFromSequence(keys)) {
-        HotkeyEdit->setKeySequence(previous);
+    switch (hotkey_->ChangeKeys(typed)) {
+    case platform::HotkeyChange::Changed:
+        settings_.setValue(kHotkeyKey, hotkey_->Keys().toString(QKeySequence::PortableText));
+        ShowHotkeyState();
+        break;
+    case platform::HotkeyChange::NeedsModifier:
         Say(Text(kHotkeyNeedsModifier));
-        return;
+        break;
+    case platform::HotkeyChange::Taken:
+        Say(Text(kHotkeyTaken).arg(KeysText(QKeySequence(typed[0]))));
+        break;
+    case platform::HotkeyChange::Unchanged:
+        break;
     }
-    if (!SetHotkey(keys)) {
-        hotkey_->SetKeys(previous);
-        HotkeyEdit->setKeySequence(previous);
-        Say(Text(kHotkeyTaken).arg(KeysText(keys)));
-        return;
-    }
-    HotkeyEdit->setKeySequence(keys);
+    // The box shows the combination held: the old one when the new one was refused.
+    HotkeyEdit->setKeySequence(hotkey_->Keys());
 }
