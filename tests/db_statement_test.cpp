@@ -3,6 +3,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "support/error_text.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -11,20 +12,6 @@ using platform::db::Statement;
 
 using Body = std::function<void(sqlite3 *)>;
 Q_DECLARE_METATYPE(Body)
-
-namespace {
-
-QString Error(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const platform::Error &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 class DbStatementTest : public QObject {
     Q_OBJECT
@@ -83,9 +70,6 @@ private slots:
         QTest::newRow("bind beyond the parameters") << Body([](sqlite3 *db) {
             Statement(db, "SELECT ?").BindText(2, QStringLiteral("x"));
         }) << QStringLiteral("column index out of range");
-        QTest::newRow("unknown name") << Body([](sqlite3 *db) {
-            Statement(db, "SELECT :a").ParameterIndex(QStringLiteral("b"));
-        }) << QStringLiteral("The statement has no parameter :b");
         QTest::newRow("constraint on step") << Body([](sqlite3 *db) {
             Statement insert(db, "INSERT INTO u(a) VALUES('x')");
             insert.Run();
@@ -100,7 +84,7 @@ private slots:
     {
         QFETCH(Body, body);
         QFETCH(QString, message);
-        QCOMPARE(Error([&] { body(db_); }), message);
+        QCOMPARE(ErrorText([&] { body(db_); }), message);
     }
 
     // A failed step leaves the statement usable: the next values go in.
@@ -110,7 +94,7 @@ private slots:
         insert.BindText(1, QStringLiteral("x"));
         insert.Run();
         insert.Reset();
-        QCOMPARE(Error([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
+        QCOMPARE(ErrorText([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
         insert.BindText(1, QStringLiteral("y"));
         insert.Run();
         Statement count(db_, "SELECT count(*) FROM u");

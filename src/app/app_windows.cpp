@@ -6,16 +6,17 @@ std::unique_ptr<QSettings> UserSettings()
                                        QStringLiteral("Orvalin"), QStringLiteral("orvalin"));
 }
 
-void CreateWindows(AppWindows &windows, const QString &bankFolder)
+void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
 {
     if (!windows.Settings)
         windows.Settings = UserSettings();
-    windows.FormBaby = std::make_unique<TFormBaby>(bankFolder);
+    windows.FormBaby = std::make_unique<TFormBaby>(bank);
     platform::db::Connection &connection = *windows.FormBaby->ADOConnection1;
     windows.FormAdd = std::make_unique<TFormAdd>(connection, windows.FormBaby.get());
     windows.FormDao = std::make_unique<TFormDao>(connection);
     windows.FormAdd->SetImportDialog(windows.FormDao.get());
     windows.FormBoli = std::make_unique<TFormBoli>(connection, windows.FormBaby.get());
+    windows.FormBoli->ExportDirectory = [folder = bank.folder] { return folder; };
     windows.FormBaby->SetDialogs(windows.FormAdd.get(), windows.FormBoli.get());
     // Each dialog stays above the window it opens from, also when that one
     // is kept on top of every other window.
@@ -26,4 +27,9 @@ void CreateWindows(AppWindows &windows, const QString &bankFolder)
     windows.ScreenReading = new ScreenReadingControls(*windows.FormLookup, *windows.Settings);
     windows.FormBaby->SetLookupWindow(windows.FormLookup.get());
     windows.ShowQuickLookup = [lookup = windows.FormLookup.get()] { lookup->ShowForTyping(); };
+}
+
+void CreateWindows(AppWindows &windows, const QString &bankFolder)
+{
+    CreateWindows(windows, questionbank::BankPlace{bankFolder, questionbank::BankPlace::kProgramFolder});
 }

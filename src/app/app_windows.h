@@ -25,17 +25,19 @@ struct AppWindows {
     // by it).
     ScreenReadingControls *ScreenReading = nullptr;
 
-    // Shows the quick-lookup window (`orvalin --lookup`, or a later launch
-    // asking for it), ready for typing.
+    // Shows the quick-lookup window ready for typing (`orvalin --lookup`, or
+    // a later launch asking for it).
     std::function<void()> ShowQuickLookup;
 };
 
 // The user's settings file (in the user's configuration directory).
 std::unique_ptr<QSettings> UserSettings();
 
-// Creates the main window (which prepares and opens the question bank in
-// `bankFolder`), then the three dialogs and the quick-lookup window, hidden,
+// Creates the main window on the bank at `bank` (which prepares and opens the
+// question bank), then the three dialogs and the quick-lookup window, hidden,
 // with their queries on the main window's connection, and tells the windows
-// of each other. An error escapes to the
+// of each other. Exports are written beside the bank. An error escapes to the
 // caller; windows created before it stay in `windows`.
+void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank);
+// The same for a bank in `bankFolder`, as one beside the executable.
 void CreateWindows(AppWindows &windows, const QString &bankFolder);

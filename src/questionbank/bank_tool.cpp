@@ -1,17 +1,7 @@
 // orvalin-bank: makes a question bank from question+answer lines, or prints
-// one as such lines.
-//   orvalin-bank create BANK LINES   new bank BANK from the UTF-8 file LINES
-//   orvalin-bank dump BANK           prints every row of BANK as question+answer
-//   orvalin-bank find [--limit N] BANK TEXT
-//                                    prints the N (default 5) questions that best
-//                                    match TEXT as question+answer, best first
-//   orvalin-bank read-screen [--limit N] BANK IMAGE
-//                                    reads the question off the picture IMAGE
-//                                    (PNG or JPEG) as the reading key does, prints
-//                                    the text read, then the matches as find does
-//   orvalin-bank startup DIR [STEP]  runs the start-up preparation on DIR/faq.db;
-//                                    with STEP, the process aborts right after
-//                                    that step (used by the crash tests)
+// one as such lines. Its commands are listed in kCommands below, which is
+// also what `orvalin-bank --help` prints.
+#include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/reading/text_recognizer.h"
@@ -21,6 +11,7 @@
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
 #include "questionbank/store/startup.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,6 +55,18 @@ int Dump(const QString &bank)
     return 0;
 }
 
+int Startup(const QString &dir, int abortAfterStep)
+{
+    platform::db::Connection connection;
+    questionbank::PrepareQuestionBank(connection, dir, [abortAfterStep](questionbank::StartupStep step) {
+        if (step == abortAfterStep)
+            std::abort(); // as abrupt as a kill: no destructor, no flush of our own
+    });
+    const int rows = int(questionbank::ReadAllRows(connection).size());
+    std::printf("%d\n", rows);
+    return 0;
+}
+
 constexpr int kDefaultFindLimit = 5;
 
 void PrintMatches(const QString &bank, const QString &text, int limit)
@@ -81,6 +84,8 @@ int Find(const QString &bank, const QString &text, int limit)
     return 0;
 }
 
+// Reads the question off a picture file as the reading key does: the text
+// read as the first line (empty when there was none), then the matches.
 int ReadScreen(const QString &bank, const QString &imagePath, int limit)
 {
     QImageReader reader(imagePath);
@@ -95,46 +100,68 @@ int ReadScreen(const QString &bank, const QString &imagePath, int limit)
     return 0;
 }
 
-// "[--limit N] BANK X", the arguments after "find" or "read-screen", given
-// to `command` as BANK, X and N; -1 when they do not fit.
-template <typename Command>
-int LookupCommand(QStringList args, Command command)
+// "[--limit N] BANK X" of the commands find and read-screen, given to `run`;
+// `usage` is what is said when the arguments do not fit.
+int LookupCommand(QStringList args, const QString &usage, int (*run)(const QString &, const QString &, int))
 {
     int limit = kDefaultFindLimit;
-    if (!args.isEmpty() && args.front() == QLatin1String("--limit")) {
+    if (args.front() == QLatin1String("--limit")) {
         bool number = false;
-        limit = args.size() > 1 ? args.at(1).toInt(&number) : 0;
+        limit = args.value(1).toInt(&number);
         if (!number || limit <= 0) {
-            std::fprintf(stderr, "orvalin-bank: --limit 后面要写一个正整数，例如 --limit 3\n");
+            platform::WriteToConsole(QStringLiteral("orvalin-bank：--limit 后面要写一个正整数，例如 --limit 3\n"), true);
             return 2;
         }
         args = args.mid(2);
     }
-    if (args.size() != 2)
-        return -1;
-    return command(args.at(0), args.at(1), limit);
+    if (args.size() != 2) {
+        platform::WriteToConsole(usage, true);
+        return 2;
+    }
+    return run(args.at(0), args.at(1), limit);
 }
 
-int Startup(const QString &dir, int abortAfterStep)
-{
-    platform::db::Connection connection;
-    questionbank::PrepareQuestionBank(connection, dir, [abortAfterStep](questionbank::StartupStep step) {
-        if (step == abortAfterStep)
-            std::abort(); // as abrupt as a kill: no destructor, no flush of our own
-    });
-    const int rows = int(questionbank::ReadAllRows(connection).size());
-    std::printf("%d\n", rows);
-    return 0;
-}
+// One command of the tool: its name, its arguments as the help shows them,
+// how many arguments it takes, one line saying what it does, and the code.
+struct Command {
+    const char *name;
+    const char *arguments;
+    int minArguments;
+    int maxArguments;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
 
-int Usage()
+const Command kCommands[] = {
+    {"create", "BANK LINES", 2, 2, "make a new bank BANK from the question+answer lines of the UTF-8 file LINES",
+     [](const QStringList &a) { return Create(a.at(0), a.at(1)); }},
+    {"dump", "BANK", 1, 1, "print every question of BANK as a question+answer line (UTF-8)",
+     [](const QStringList &a) { return Dump(a.at(0)); }},
+    {"find", "[--limit N] BANK TEXT", 2, 4,
+     "print the N (default 5) questions of BANK that best match TEXT, as question+answer lines, "
+     "best first; nothing when nothing matches",
+     [](const QStringList &a) { return FindCommand(a); }},
+    {"startup", "DIR [STEP]", 1, 2,
+     "run the program's start-up preparation on DIR/faq.db and print the question count; "
+     "with STEP, abort right after that step (for crash tests)",
+     [](const QStringList &a) { return Startup(a.at(0), a.size() == 2 ? a.at(1).toInt() : 0); }},
+};
+
+QString Help()
 {
-    std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n"
-                         "       orvalin-bank dump BANK\n"
-                         "       orvalin-bank find [--limit N] BANK TEXT\n"
-                         "       orvalin-bank read-screen [--limit N] BANK IMAGE\n"
-                         "       orvalin-bank startup DIR [STEP]\n");
-    return 2;
+    QString text = QStringLiteral("orvalin-bank %1: makes and reads Orvalin question banks (faq.db).\n\n"
+                                  "usage: orvalin-bank COMMAND ARGUMENTS...\n\ncommands:\n")
+                       .arg(QLatin1String(orvalin::kVersion));
+    for (const Command &command : kCommands) {
+        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
+        text += QStringLiteral("  %1  %2\n").arg(call, -18).arg(QLatin1String(command.summary));
+    }
+    text += QStringLiteral("\noptions:\n  %1  %2\n  %3  %4\n")
+                .arg(QStringLiteral("-h, --help"), -18)
+                .arg(QStringLiteral("print this help"))
+                .arg(QStringLiteral("-v, --version"), -18)
+                .arg(QStringLiteral("print the version"));
+    return text;
 }
 
 } // namespace
@@ -142,27 +169,31 @@ int Usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Dumps are data: the same bytes on every system.
+    platform::SetBinaryStandardOutput();
     const QStringList args = app.arguments();
-    try {
-        if (args.size() == 4 && args.at(1) == QLatin1String("create"))
-            return Create(args.at(2), args.at(3));
-        if (args.size() == 3 && args.at(1) == QLatin1String("dump"))
-            return Dump(args.at(2));
-        if (args.size() >= 2 && args.at(1) == QLatin1String("find")) {
-            const int status = LookupCommand(args.mid(2), Find);
-            if (status >= 0)
-                return status;
-        }
-        if (args.size() >= 2 && args.at(1) == QLatin1String("read-screen")) {
-            const int status = LookupCommand(args.mid(2), ReadScreen);
-            if (status >= 0)
-                return status;
-        }
-        if ((args.size() == 3 || args.size() == 4) && args.at(1) == QLatin1String("startup"))
-            return Startup(args.at(2), args.size() == 4 ? args.at(3).toInt() : 0);
-    } catch (const platform::Error &error) {
-        std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
-        return 1;
+    const QString first = args.value(1);
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        platform::WriteToConsole(Help());
+        return 0;
     }
-    return Usage();
+    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
+        platform::WriteToConsole(QStringLiteral("orvalin-bank %1\n").arg(QLatin1String(orvalin::kVersion)));
+        return 0;
+    }
+    for (const Command &command : kCommands) {
+        const qsizetype given = args.size() - 2;
+        if (first != QLatin1String(command.name))
+            continue;
+        if (given < command.minArguments || given > command.maxArguments)
+            break;
+        try {
+            return command.run(args.mid(2));
+        } catch (const platform::Error &error) {
+            std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
+            return 1;
+        }
+    }
+    platform::WriteToConsole(Help(), true);
+    return 2;
 }
