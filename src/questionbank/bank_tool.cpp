@@ -140,7 +140,18 @@ const Command kCommands[] = {
     {"find", "[--limit N] BANK TEXT", 2, 4,
      "print the N (default 5) questions of BANK that best match TEXT, as question+answer lines, "
      "best first; nothing when nothing matches",
-     [](const QStringList &a) { return FindCommand(a); }},
+     [](const QStringList &a) {
+         return LookupCommand(
+             a, QStringLiteral("orvalin-bank：find 需要题库和要查的文字：orvalin-bank find [--limit N] BANK TEXT\n"), Find);
+     }},
+    {"read-screen", "[--limit N] BANK IMAGE", 2, 4,
+     "read the question off the picture IMAGE (PNG or JPEG) as the reading key does, print the text read "
+     "as the first line, then the matches as find does",
+     [](const QStringList &a) {
+         return LookupCommand(
+             a, QStringLiteral("orvalin-bank：read-screen 需要题库和图片：orvalin-bank read-screen [--limit N] BANK IMAGE\n"),
+             ReadScreen);
+     }},
     {"startup", "DIR [STEP]", 1, 2,
      "run the program's start-up preparation on DIR/faq.db and print the question count; "
      "with STEP, abort right after that step (for crash tests)",
