@@ -460,7 +460,7 @@ void InfoPagesTest::engineNotStartedWhereItWouldEndTheProcess()
 #endif
 }
 
-// Step 7 of the show sequence asks for the relief page once; the page comes up
+// The show sequence's last step asks for the relief page once; the page comes up
 // in the background and coming to the front never asks again. Offline the
 // engine shows its own error page, and the window stays responsive.
 void InfoPagesTest::reliefPageOpensOnceAtStartUp()

@@ -12,10 +12,10 @@
 
 #include "growth/growth_arithmetic.h"
 #include "platform/skin/skin.h"
+#include "questionbank/search_list_view.h"
 
 #include <QChar>
 #include <QLabel>
-#include <QListView>
 #include <memory>
 
 namespace platform {
@@ -125,8 +125,8 @@ public:
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
-    QListView *MemoQuestion = nullptr;
-    QListView *MemoAnswer = nullptr;
+    SearchListView *MemoQuestion = nullptr;
+    SearchListView *MemoAnswer = nullptr;
     SearchResultModel *QuestionLines = nullptr;
     SearchResultModel *AnswerLines = nullptr;
     QLabel *LabNum = nullptr;
@@ -200,12 +200,12 @@ private:
     void BuildReliefPage();
     void BuildHelpPage();
 
-    // Show-sequence steps that belong to pages.
-    void ResetGrowthQueryPage();      // step 1
-    void ResetSearchPage();           // step 2
-    void ShowQuestionCount();         // step 5
-    void OpenReliefPage();            // step 7
-    void ResetReportPage();           // after suiTabSheet2Show's size
+    // The pages' parts of the show sequence, and the report page's reset.
+    void ResetGrowthQueryPage();      // pet list on its prompt, edits empty
+    void ResetSearchPage();           // keyword, no-result label and lists cleared
+    void ShowQuestionCount();         // the bank's count in LabNum
+    void OpenReliefPage();            // the relief page's one navigation
+    void ResetReportPage();           // run each time the report page comes forward
 
     void RunPageShowHandler(int index);
 

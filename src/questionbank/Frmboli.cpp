@@ -150,15 +150,10 @@ void TFormBoli::suiButton1Click(QObject *)
 // the executable.
 void TFormBoli::suiButton2Click(QObject *)
 {
-    bool written = false;
-    QString path;
-    try {
-        path = questionbank::ExportFilePath(ExportDirectory(), questionbank::ExportFileName(Now()));
-        written = questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(Memo->Lines()));
-    } catch (...) {
-        written = false;
-    }
-    if (!written) {
+    // A file that cannot be written is the user's to retry, not an error of
+    // the program: the dialog says so in its own words and keeps the listing.
+    const QString path = questionbank::ExportFilePath(ExportDirectory(), questionbank::ExportFileName(Now()));
+    if (!questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(Memo->Lines()))) {
         platform::ShowMessage(QStringLiteral("导出失败,重新尝试"));
         return;
     }

@@ -57,11 +57,6 @@ const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
 const QString kCountSuffix = QStringLiteral("条");
 
-SearchListView *ResultList(QListView *view)
-{
-    return static_cast<SearchListView *>(view);
-}
-
 } // namespace
 
 void TFormBaby::BuildSearchPage()
@@ -127,7 +122,8 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
 }
 
-// Show sequence, step 2.
+// The page as the main window first shows it: no keyword, no result, no
+// no-result notice.
 void TFormBaby::ResetSearchPage()
 {
     LabQ->hide();
@@ -136,7 +132,7 @@ void TFormBaby::ResetSearchPage()
     AnswerLines->Clear();
 }
 
-// Show sequence, step 5: the count of the bank as it is at start-up; nothing
+// The count of the bank as the show sequence finds it at start-up; nothing
 // updates it later. A bank opened for the first time by this version gets
 // its search index here, once, so that no keystroke has to wait for it.
 void TFormBaby::ShowQuestionCount()
@@ -167,7 +163,7 @@ void TFormBaby::EdtFoundChange(QObject *)
         return;
     }
     // Line k of each list is "k-" and the row's text (SearchResultModel).
-    const int extent = ResultList(MemoQuestion)->WidestNumberedLine(rows.questions) + kExtentMargin;
+    const int extent = MemoQuestion->WidestNumberedLine(rows.questions) + kExtentMargin;
     // The width goes in while the list is empty: the reset that fills it
     // then lays the items out once, at their final width.
     QuestionLines->SetItemWidth(extent);

@@ -53,13 +53,6 @@ QList<questionbank::QuestionRow> DialogTestBank::Search(const QString &keyword)
     return rows;
 }
 
-int DialogTestBank::Count()
-{
-    platform::db::Query query(connection_);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    return query.RecordCount();
-}
-
 QStringList TitleButtons(const QWidget *window)
 {
     QStringList shown;
