@@ -7,10 +7,6 @@
 namespace platform {
 namespace {
 
-// The presenter a test has installed, or null for real boxes. Owned by the
-// MessageRecorder that installed it; only tests ever set it.
-MessagePresenter *g_presenter = nullptr;
-
 void CentreOnScreen(QMessageBox &box)
 {
     box.adjustSize();
@@ -43,8 +39,8 @@ QString ErrorBoxText(const QString &errorMessage)
 
 void ShowMessage(const QString &text)
 {
-    if (g_presenter != nullptr) {
-        g_presenter->message(text);
+    if (MessagePresenter *presenter = MessageRecorder::Installed()) {
+        presenter->message(text);
         return;
     }
     ExecBox(QMessageBox::NoIcon, text);
@@ -53,21 +49,11 @@ void ShowMessage(const QString &text)
 void ShowErrorBox(const QString &errorMessage)
 {
     const QString shown = ErrorBoxText(errorMessage);
-    if (g_presenter != nullptr) {
-        g_presenter->errorBox(shown);
+    if (MessagePresenter *presenter = MessageRecorder::Installed()) {
+        presenter->errorBox(shown);
         return;
     }
     ExecBox(QMessageBox::Critical, shown);
-}
-
-MessageRecorder::MessageRecorder() : previous_(g_presenter)
-{
-    g_presenter = this;
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    g_presenter = previous_;
 }
 
 void MessageRecorder::message(const QString &text)

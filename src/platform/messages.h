@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_stand_in.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,13 +35,8 @@ public:
 
 // Installs itself as the presenter for its lifetime (the previous one comes
 // back when it is destroyed) and records every box in order.
-class MessageRecorder : public MessagePresenter {
+class MessageRecorder : public ScopedStandIn<MessagePresenter> {
 public:
-    MessageRecorder();
-    ~MessageRecorder() override;
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
-
     void message(const QString &text) override;
     void errorBox(const QString &shownText) override;
 
@@ -55,7 +52,6 @@ public:
 
 private:
     QStringList shown_;
-    MessagePresenter *previous_;
 };
 
 } // namespace platform
