@@ -12,6 +12,7 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/startup.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,12 +40,6 @@ QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
     for (int i = 0; i < n; ++i)
         rows.append({QStringLiteral("%1：第%2题，黄河流入哪个海？T").arg(tag).arg(i), QStringLiteral("渤海")});
     return rows;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList FilesIn(const QString &dir, const QString &prefix)

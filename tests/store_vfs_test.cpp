@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,6 @@ const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
 const QByteArray kJet(platform::db::kJetSignature, 16);
 const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
