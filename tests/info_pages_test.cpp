@@ -410,6 +410,8 @@ void InfoPagesTest::helpLinkClickOpensAddress()
     auto *link = form_->suiTabSheet5->findChild<UrlLabel *>(name);
     QVERIFY(link != nullptr);
     QCOMPARE(link->text(), address.toString());
+    if (name == QLatin1String("suiURLLabel1"))
+        QCOMPARE(link->geometry(), QRect(146, 15, 185, 13));
     QVERIFY(address.isValid());
     QCOMPARE(address.scheme(), QStringLiteral("https"));
     QVERIFY(address.host().endsWith(QLatin1String("orvalin.example.cn")));

@@ -98,10 +98,11 @@ void QuestionLinesTest::formattedLineSplitsBack()
 
 void QuestionLinesTest::parsesEveryLineInOrder()
 {
-    const QList<QuestionRow> rows = questionbank::ParseImportLines(QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"));
+    const QList<QuestionRow> rows = questionbank::ParseQuestionLines(
+        QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"), questionbank::LineWithoutPlus::AnswerOnly);
     const QList<QuestionRow> expected = {{"a", "1"}, {"", ""}, {"", "no plus"}, {"b ", " 2"}};
     QCOMPARE(rows, expected);
-    QVERIFY(questionbank::ParseImportLines(QString()).isEmpty());
+    QVERIFY(questionbank::ParseQuestionLines(QString(), questionbank::LineWithoutPlus::AnswerOnly).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(QuestionLinesTest)

@@ -278,15 +278,14 @@ void SearchPageTest::extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch()
     QScrollBar *bar = w.form.MemoQuestion->horizontalScrollBar();
     QCOMPARE(bar->maximum(), widest + 20 - w.form.MemoQuestion->viewport()->width());
     QCOMPARE(w.form.MemoAnswer->horizontalScrollBar()->maximum(), 0);
-    QTest::qWait(20);
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible());
 
     w.Type(QStringLiteral("找不到的"));
     QVERIFY(w.form.LabQ->isVisible());
     QCOMPARE(w.form.QuestionExtent(), widest + 20);
-    // The empty list keeps its range once its layout has settled (and does
-    // settle: no endless re-layout).
-    QTest::qWait(20);
+    // The empty list keeps its range once its pending layout has run (and
+    // does settle: no endless re-layout).
+    QCoreApplication::processEvents();
     QCOMPARE(bar->maximum(), widest + 20 - w.form.MemoQuestion->viewport()->width());
 
     w.Type(QStringLiteral("题目一"));

@@ -4,8 +4,10 @@
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/startup.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +20,6 @@ using questionbank::QuestionRow;
 Q_DECLARE_METATYPE(QList<QuestionRow>)
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -53,7 +49,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<QuestionRow>, rows);
-        QCOMPARE(questionbank::ParseQuestionLines(text), rows);
+        QCOMPARE(questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::Skipped), rows);
     }
 
     void toolCreatesAndDumpsABank()
@@ -96,7 +92,8 @@ private slots:
         if (!QFile::exists(shipped))
             QSKIP("the default bank has not been built");
         const QList<QuestionRow> expected = questionbank::ParseQuestionLines(
-            QString::fromUtf8(ReadAll(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"))));
+            QString::fromUtf8(ReadAll(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"))),
+            questionbank::LineWithoutPlus::Skipped);
         QVERIFY(expected.size() >= 300);
         QTemporaryDir dir;
         QVERIFY(QFile::copy(shipped, dir.filePath(QStringLiteral("faq.db"))));

@@ -8,7 +8,6 @@
 #include "platform/tray.h"
 #include "questionbank/Frmdao.h"
 
-#include <QShowEvent>
 
 namespace {
 
@@ -22,18 +21,6 @@ constexpr int kButtonTop = 120;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft[] = {16, 106, 196, 286}; // 批量导入, 保存并新建, 保存, 关闭
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(platform::UiFont());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, platform::colors::Blue);
-    label->setPalette(palette);
-    label->setGeometry(geometry);
-    return label;
-}
 
 platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, int left)
 {
@@ -55,14 +42,22 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
     resize(kWindowSize);
     setMinimumWidth(150);
 
+    // Each showing centres the dialog over the main window and resets it;
+    // coming back from the tray is not a showing, so the boxes stay.
+    SetShowHandler([this] {
+        if (mainWindow_ != nullptr)
+            CentreOver(mainWindow_);
+        FormShow(this);
+    });
+
     QWidget *client = Client();
-    Label1 = MakeLabel(client, "Label1", QStringLiteral("输入题目："), kLabel1);
+    Label1 = platform::MakeLabel(client, "Label1", QStringLiteral("输入题目："), platform::colors::Blue, kLabel1);
     MemoQ = new platform::SkinMemo(client);
     MemoQ->setObjectName(QStringLiteral("MemoQ"));
     MemoQ->setAccessibleName(QStringLiteral("输入题目"));
     MemoQ->SetBorderColor(platform::colors::Black);
     MemoQ->setGeometry(kMemoQ);
-    Label2 = MakeLabel(client, "Label2", QStringLiteral("输入答案："), kLabel2);
+    Label2 = platform::MakeLabel(client, "Label2", QStringLiteral("输入答案："), platform::colors::Blue, kLabel2);
     EdtA = new platform::SkinEdit(client);
     EdtA->setObjectName(QStringLiteral("EdtA"));
     EdtA->setAccessibleName(QStringLiteral("输入答案"));
@@ -137,15 +132,4 @@ void TFormAdd::suiButton4Click(QObject *)
 {
     if (FormDao != nullptr)
         FormDao->ShowModal();
-}
-
-void TFormAdd::showEvent(QShowEvent *event)
-{
-    // Coming back from the tray is not a new showing: the boxes stay.
-    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
-        if (mainWindow_ != nullptr)
-            CentreOver(mainWindow_);
-        platform::RunGuarded([this] { FormShow(this); });
-    }
-    platform::SkinWindow::showEvent(event);
 }

@@ -38,9 +38,6 @@ public:
     void suiButton3Click(QObject *Sender);
     void suiButton4Click(QObject *Sender);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // The save both save buttons share: false (after the message) when a box
     // is empty, true once the row is stored.

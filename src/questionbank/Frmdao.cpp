@@ -11,7 +11,6 @@
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/batch_insert.h"
 
-#include <QShowEvent>
 
 namespace {
 
@@ -36,6 +35,13 @@ TFormDao::TFormDao(platform::db::Connection &connection, QWidget *parent)
     resize(kWindowSize);
     setMinimumWidth(150);
 
+    // Each showing centres the dialog on the screen and resets it; coming
+    // back from the tray is not a showing, so the box keeps its lines.
+    SetShowHandler([this] {
+        CentreOnScreen();
+        FormShow(this);
+    });
+
     QWidget *client = Client();
     Memo = new questionbank::ImportMemo(client);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -48,13 +54,9 @@ TFormDao::TFormDao(platform::db::Connection &connection, QWidget *parent)
     Memo->setTabChangesFocus(true);
     Memo->setGeometry(kMemo);
 
-    Label1 = new QLabel(QStringLiteral("注：格式为：题目+ 答案，题目和答案必须在同一行，题目和答案用 \" + \" 隔开"), client);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(platform::UiFont());
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, platform::colors::Red);
-    Label1->setPalette(palette);
-    Label1->setGeometry(kLabel1);
+    Label1 = platform::MakeLabel(
+        client, "Label1", QStringLiteral("注：格式为：题目+ 答案，题目和答案必须在同一行，题目和答案用 \" + \" 隔开"),
+        platform::colors::Red, kLabel1);
 
     suiButton1 = new platform::SkinButton(QStringLiteral("开始导入"), client);
     suiButton1->setObjectName(QStringLiteral("suiButton1"));
@@ -80,7 +82,8 @@ void TFormDao::FormShow(QObject *)
 // "开始导入"
 void TFormDao::suiButton1Click(QObject *)
 {
-    const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(Memo->Text());
+    const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(
+        Memo->Text(), questionbank::LineWithoutPlus::AnswerOnly);
     if (rows.isEmpty()) {
         platform::ShowMessage(QStringLiteral("无可用数据导入"));
         return;
@@ -94,14 +97,4 @@ void TFormDao::suiButton1Click(QObject *)
 void TFormDao::suiButton2Click(QObject *)
 {
     close();
-}
-
-void TFormDao::showEvent(QShowEvent *event)
-{
-    // Coming back from the tray is not a new showing: the boxes stay.
-    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
-        CentreOnScreen();
-        platform::RunGuarded([this] { FormShow(this); });
-    }
-    platform::SkinWindow::showEvent(event);
 }

@@ -28,7 +28,4 @@ public:
     void FormShow(QObject *Sender);
     void suiButton1Click(QObject *Sender);
     void suiButton2Click(QObject *Sender);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };

@@ -24,7 +24,8 @@ int Create(const QString &bank, const QString &linesPath)
     if (!lines.open(QIODevice::ReadOnly))
         platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
-        questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
+        questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()),
+                                         questionbank::LineWithoutPlus::Skipped);
     questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());

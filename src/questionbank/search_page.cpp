@@ -63,14 +63,9 @@ void TFormBaby::BuildSearchPage()
 {
     QWidget *page = suiTabSheet4;
     for (const LabelDef &def : kLabels) {
-        auto *label = new QLabel(QString::fromUtf8(def.text), page);
-        label->setObjectName(QString::fromLatin1(def.name));
-        label->setGeometry(def.geometry);
-        label->setFont(def.heading ? platform::UiFont(13, true) : platform::UiFont());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, def.colour);
-        label->setPalette(palette);
-        this->*def.member = label;
+        this->*def.member = platform::MakeLabel(page, def.name, QString::fromUtf8(def.text), def.colour,
+                                                def.geometry,
+                                                def.heading ? platform::UiFont(13, true) : platform::UiFont());
     }
     LabQ->hide();
 

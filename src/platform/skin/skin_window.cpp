@@ -6,11 +6,13 @@
 #include "platform/skin/title_bar.h"
 
 #include "platform/handler_guard.h"
+#include "platform/tray.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -74,6 +76,7 @@ struct SkinWindow::Impl {
     TitleButton *closeButton = nullptr;
     std::array<ResizeStrip *, 4> strips{};
     std::function<void()> minimizeAction;
+    std::function<void()> showHandler;
 
     bool maximized = false;
     QRect normalGeometry;
@@ -176,6 +179,18 @@ void SkinWindow::ShowModal()
         return;
     d->modalLoop = nullptr;
     setWindowModality(Qt::NonModal);
+}
+
+void SkinWindow::SetShowHandler(std::function<void()> handler)
+{
+    d->showHandler = std::move(handler);
+}
+
+void SkinWindow::showEvent(QShowEvent *event)
+{
+    if (d->showHandler && !event->spontaneous() && !TrayIcon::IsRestoring(this))
+        RunGuarded(d->showHandler);
+    QWidget::showEvent(event);
 }
 
 void SkinWindow::hideEvent(QHideEvent *event)

@@ -52,16 +52,6 @@ private:
 
 } // namespace
 
-QList<QuestionRow> ParseQuestionLines(const QString &text)
-{
-    QList<QuestionRow> rows;
-    for (const QString &line : SplitIntoLines(text)) {
-        if (line.contains(QLatin1Char('+')))
-            rows.append(SplitQuestionLine(line));
-    }
-    return rows;
-}
-
 void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password)
 {
     if (QFileInfo::exists(path))

@@ -29,13 +29,16 @@ QuestionRow SplitQuestionLine(const QString &line)
     return {line.left(plus), line.mid(plus + 1)};
 }
 
-QList<QuestionRow> ParseImportLines(const QString &text)
+QList<QuestionRow> ParseQuestionLines(const QString &text, LineWithoutPlus rule)
 {
     QList<QuestionRow> rows;
     const QStringList lines = SplitIntoLines(text);
     rows.reserve(lines.size());
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
+        if (rule == LineWithoutPlus::Skipped && !line.contains(QLatin1Char('+')))
+            continue;
         rows.append(SplitQuestionLine(line));
+    }
     return rows;
 }
 

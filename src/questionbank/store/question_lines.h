@@ -21,8 +21,14 @@ QStringList SplitIntoLines(const QString &text);
 // has an empty question and is all answer.
 QuestionRow SplitQuestionLine(const QString &line);
 
-// Every line of `text` as a question row, in order.
-QList<QuestionRow> ParseImportLines(const QString &text);
+// What a line without "+" becomes when a text is read as question rows.
+enum class LineWithoutPlus {
+    AnswerOnly, // a row with an empty question: the batch import keeps every line
+    Skipped,    // no row: a bank's source text has empty lines and comments
+};
+
+// The lines of `text` as question rows, in order.
+QList<QuestionRow> ParseQuestionLines(const QString &text, LineWithoutPlus rule);
 
 // "question+answer".
 QString FormatQuestionLine(const QString &question, const QString &answer);
