@@ -8,7 +8,7 @@ DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 NOWEB_DIR ?= build-noweb
 NOWEB_TESTS := info_pages_test main_window_test
 
-.PHONY: all deps configure build run test test-noweb bench screenshots clean
+.PHONY: all deps configure build run test test-noweb bench screenshots package clean
 
 all: build
 
@@ -44,6 +44,10 @@ test-noweb: deps
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks
 	./scripts/run-benchmarks $(BUILD_DIR)
+
+# A Debian package of the install tree, in build/ (orvalin_VERSION_ARCH.deb).
+package: build
+	cd $(BUILD_DIR) && cpack
 
 screenshots: build
 	./scripts/screenshots $(BUILD_DIR)

@@ -14,6 +14,7 @@
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 QString MakeText(int lines)
 {
@@ -37,8 +38,7 @@ QString MakeText(int lines)
 int RowCount(platform::db::Connection &connection)
 {
     platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    return query.RecordCount();
+    return questionbank::CountQuestions(query);
 }
 
 } // namespace
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
         timer.start();
         int stored = 0;
         for (const questionbank::QuestionRow &row : rows) {
-            platform::db::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(query, row.question, row.answer);
             ++stored;
             if ((stored % 256) == 0 && timer.nsecsElapsed() / 1e9 > baselineLimit)
                 break;

@@ -1,17 +1,20 @@
 // Start-up time with an empty bank and with a 200 MB bank: the time from the
 // start of the question bank's preparation (FormCreate) to the question count
-// read by the show sequence ("select * from t_faq" and its RecordCount), and,
+// read by the show sequence (the count the bank keeps), and,
 // when the windows can be built, the main window's construction and first
 // show under the offscreen platform.
 //
 //   startup_bench [MEGABYTES]   (default 200)
 
+#include "app/app_identity.h"
 #include "app/Frmbaby.h"
 #include "platform/application.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/messages.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/startup.h"
 
 #include <QApplication>
@@ -26,7 +29,7 @@
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 // Fills the bank in `dir` with rows of about 200 bytes until the file holds
 // `megabytes`.
@@ -42,7 +45,7 @@ void FillBank(const QString &dir, qint64 megabytes)
     while (QFileInfo(questionbank::BankPath(dir)).size() < target) {
         connection.BeginTrans();
         for (int i = 0; i < 20000; ++i, ++n)
-            platform::db::RunAppendSequence(query, question.arg(n), answer.arg(n));
+            questionbank::RunAppendSequence(query, question.arg(n), answer.arg(n));
         connection.CommitTrans();
     }
 }
@@ -59,8 +62,7 @@ StoreTiming TimeStoreStartup(const QString &dir)
     platform::db::Connection connection;
     questionbank::PrepareQuestionBank(connection, dir);
     platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    const int count = query.RecordCount();
+    const int count = questionbank::CountQuestions(query);
     return {timer.nsecsElapsed() / 1e6, count};
 }
 
@@ -136,7 +138,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
     const bool withWindow = qEnvironmentVariableIsEmpty("ORVALIN_BENCH_NO_WINDOW");
 

@@ -4,8 +4,8 @@
 
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -30,9 +30,9 @@ using questionbank::QuestionRow;
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
-const QByteArray kJet(platform::db::kJetSignature, 16);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
+const QByteArray kJet(::kJetSignature, 16);
+const QByteArray kDisguise(::kDisguiseHeader, 16);
 
 QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
 {
@@ -62,7 +62,7 @@ private:
 
 QString Tool()
 {
-    return QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+    return QStringLiteral(ORVALIN_BANK_TOOL);
 }
 
 } // namespace
@@ -347,7 +347,7 @@ private slots:
             Query query(connection);
             connection.BeginTrans();
             for (int i = 0; i < 300; ++i)
-                platform::db::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+                questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
             connection.CommitTrans();
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }

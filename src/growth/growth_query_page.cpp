@@ -1,5 +1,6 @@
 // Page "查询成长": the growth query.
 #include "app/Frmbaby.h"
+#include "app/app_identity.h"
 
 #include "growth/growth_query.h"
 #include "growth/page_controls.h"
@@ -90,6 +91,7 @@ void TFormBaby::BuildGrowthQueryPage()
 
     suiImageButton1 = Place(new platform::ImageButton(page), "suiImageButton1",
                             QStringLiteral("suiImageButton1"), {335, 458, 44, 18});
+    suiImageButton1->SetPicture(app::DrawLogo);
     suiImageButton1->raise(); // over the memo's corner
 
     QWidget::setTabOrder(suiComboBox1, EdtZZ);
@@ -122,7 +124,7 @@ void TFormBaby::ResetGrowthQueryPage()
 void TFormBaby::BtnFindClick(QObject *)
 {
     const growth::GrowthQueryOutcome outcome = growth::RunGrowthQuery(
-        Thresholds, {suiComboBox1->findText(suiComboBox1->currentText()), EdtZZ->text(), EdtGongji->text(),
+        Thresholds, {suiComboBox1->currentIndex(), EdtZZ->text(), EdtGongji->text(),
                      EdtLiliang->text(), EdtRank->text()});
     platform::ShowMessage(outcome.message);
     if (outcome.answered)

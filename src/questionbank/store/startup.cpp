@@ -1,6 +1,7 @@
 #include "questionbank/store/startup.h"
 
 #include "platform/db/connection.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/header_writer.h"
 
 #include <QCoreApplication>
@@ -60,17 +61,17 @@ QString ScratchPath(const QString &executableDir)
 }
 
 void PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                         const std::function<void(StartupStep)> &afterStep)
+                         const std::function<void(StartupStep)> &afterStep, const QString &deliveryFolder)
 {
     auto done = [&](StartupStep step) {
         if (afterStep)
             afterStep(step);
     };
 
-    // A delivered bank, named by its bare name in the current directory.
-    // QFile::rename never replaces an existing faq.db.
-    if (!QFileInfo::exists(QStringLiteral("faq.db")))
-        QFile::rename(QStringLiteral("faq.mdb"), QStringLiteral("faq.db"));
+    // A delivered bank, by its bare name in the current directory unless a
+    // delivery folder is given. QFile::rename never replaces an existing faq.db.
+    if (!QFileInfo::exists(deliveryFolder + QStringLiteral("faq.db")))
+        QFile::rename(deliveryFolder + QStringLiteral("faq.mdb"), deliveryFolder + QStringLiteral("faq.db"));
     done(kRenameDelivery);
 
     connection.SetConnected(false);
@@ -92,8 +93,7 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
     RestoreDbHeader(bank);
     done(kRestoreHeader);
 
-    connection.SetConnectionString(platform::db::BuildConnectionString(
-        bank, QString::fromLatin1(platform::db::kDatabasePassword)));
+    PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
     connection.SetConnected(true);
     done(kOpenConnection);
 

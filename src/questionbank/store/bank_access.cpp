@@ -1,14 +1,20 @@
-#include "platform/db/access_check.h"
+#include "questionbank/store/bank_access.h"
 
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/header_writer.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <memory>
 #include <sqlite3.h>
 
-namespace platform::db {
+namespace questionbank {
+
+using platform::Error;
+using platform::RaiseError;
+using platform::db::ExecuteScript;
+using platform::db::Statement;
 
 namespace {
 
@@ -55,4 +61,32 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
         RaiseError(QStringLiteral("Not a valid password for %1").arg(path));
 }
 
-} // namespace platform::db
+const char *BankVfsName()
+{
+    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    return name;
+}
+
+QString HeaderRefusedMessage(const QString &path)
+{
+    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
+                          "Jet signature (the bank is disguised or not a question bank)")
+        .arg(path);
+}
+
+platform::db::OpenRules BankOpenRules()
+{
+    platform::db::OpenRules rules;
+    rules.vfs = BankVfsName();
+    rules.checkAccess = VerifyAccess;
+    rules.refusedMessage = HeaderRefusedMessage;
+    return rules;
+}
+
+void PointAtBank(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetOpenRules(BankOpenRules());
+    connection.SetDatabase(path, password);
+}
+
+} // namespace questionbank
