@@ -495,7 +495,7 @@ void InfoPagesTest::reliefPageOpensOnceAtStartUp()
                       form.suiPageControl1->tabBar()->tabRect(tab).center());
     form.suiPageControl1->ShowPage(form.suiTabSheet1);
     form.suiPageControl1->ShowPage(form.suiTabSheet6);
-    QTest::qWait(200);
+    QCoreApplication::processEvents(); // whatever the page changes queued has run
     QCOMPARE(browser->Requests(), once);
     QVERIFY(browser->isVisible());
 }
