@@ -87,6 +87,7 @@ struct SkinWindow::Impl {
     QPoint moveOffset; // mouse position relative to the window's top-left
 
     QEventLoop *modalLoop = nullptr;
+    QPointer<QWidget> owner;
 };
 
 SkinWindow::SkinWindow(SkinStyle style, QWidget *parent)
@@ -186,10 +187,22 @@ void SkinWindow::SetShowHandler(std::function<void()> handler)
     d->showHandler = std::move(handler);
 }
 
+void SkinWindow::SetOwner(QWidget *owner)
+{
+    d->owner = owner;
+}
+
 void SkinWindow::showEvent(QShowEvent *event)
 {
     if (d->showHandler && !event->spontaneous() && !TrayIcon::IsRestoring(this))
         RunGuarded(d->showHandler);
+    // Before the window is mapped, so that the window manager places it by
+    // its owner from the start.
+    if (d->owner != nullptr && windowHandle() != nullptr) {
+        QWidget *ownerWindow = d->owner->window();
+        ownerWindow->winId();
+        windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    }
     QWidget::showEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/lookup_index.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +38,8 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     connection.BeginTrans();
     try {
         platform::db::RunCommandSequence(query, kInsertAll, {json});
+        // The lookup index takes the new rows in the same transaction.
+        SyncLookupIndex(connection.Handle());
         connection.CommitTrans();
     } catch (...) {
         try {
