@@ -122,6 +122,13 @@ void DialogAddTest::saveRules_data()
         << "it's 50%+1" << "a'b+%s%d" << true << Rows{{"it's 50%+1", "a'b+%s%d"}} << noMessage << true << "" << "";
     QTest::newRow("spaces only, nothing trimmed")
         << "  " << " " << true << Rows{{"  ", " "}} << noMessage << true << "" << "";
+    const QString longAnswer = QString(40000, QChar(0x7B54)) + QStringLiteral("尾");
+    QTest::newRow("a pasted answer longer than 32 767 characters is kept whole")
+        << "长答案" << longAnswer << false << Rows{{"长答案", longAnswer}} << noMessage << false << "长答案"
+        << longAnswer;
+    const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    QTest::newRow("a NUL character inside the texts is stored")
+        << withNul << withNul << true << Rows{{withNul, withNul}} << noMessage << true << "" << "";
 }
 
 void DialogAddTest::saveRules()
