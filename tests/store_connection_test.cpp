@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(sqlite3_open(plain.toUtf8().constData(), &db), SQLITE_OK);
         sqlite3_exec(db, "CREATE TABLE t_faq(question TEXT, answer TEXT)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        RestoreDbHeader(plain);
+        SignPlainDatabase(plain);
         Connection connection;
         connection.SetConnectionString(platform::db::BuildConnectionString(plain, kPassword));
         QCOMPARE(Error([&] { connection.EnsureOpen(); }),

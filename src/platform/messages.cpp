@@ -36,7 +36,11 @@ void ExecBox(QMessageBox::Icon icon, const QString &text)
 
 QString ErrorBoxText(const QString &errorMessage)
 {
-    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.'))
+    // A sentence that already ends in a Chinese full stop, exclamation or
+    // question mark is complete: a "." after it would be a second full stop.
+    static const QString kChineseSentenceEnds = QStringLiteral("。！？");
+    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.')
+        && !kChineseSentenceEnds.contains(errorMessage.back()))
         return errorMessage + QLatin1Char('.');
     return errorMessage;
 }

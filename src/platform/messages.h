@@ -19,7 +19,8 @@ void ShowErrorBox(const QString &errorMessage);
 // The text the standard error box shows for an error message: the message
 // with "." appended when it is not empty and its last character sorts after
 // "." (so "Floating point division by zero" gains a full stop, while a message
-// ending in ".", "!" or a blank does not).
+// ending in ".", "!" or a blank does not, nor one ending in a Chinese full
+// stop, exclamation or question mark).
 QString ErrorBoxText(const QString &errorMessage);
 
 // Where boxes go. Normally they are real modal boxes; a test installs a

@@ -46,10 +46,13 @@ int Dump(const QString &bank)
 int Startup(const QString &dir, int abortAfterStep)
 {
     platform::db::Connection connection;
-    questionbank::PrepareQuestionBank(connection, dir, [abortAfterStep](questionbank::StartupStep step) {
-        if (step == abortAfterStep)
-            std::abort(); // as abrupt as a kill: no destructor, no flush of our own
-    });
+    const QStringList notices = questionbank::PrepareQuestionBank(
+        connection, dir, [abortAfterStep](questionbank::StartupStep step) {
+            if (step == abortAfterStep)
+                std::abort(); // as abrupt as a kill: no destructor, no flush of our own
+        });
+    for (const QString &notice : notices)
+        std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
     const int rows = int(questionbank::ReadAllRows(connection).size());
     std::printf("%d\n", rows);
     return 0;

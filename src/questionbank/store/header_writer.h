@@ -2,14 +2,35 @@
 
 #include <QString>
 
-// The two header writers: each writes its 16 bytes over bytes 0-15 of the
-// file at `path` and leaves every byte from 16 on as it is (a shorter file
-// grows to 16 bytes). The bytes are flushed to the disk before returning.
-// Nothing happens when no file exists at `path`; a file that cannot be opened
-// for writing raises "Cannot open file <path>".
+// The bank's bytes 0-15, read and written by the program itself. At rest
+// they hold the disguise header, while the engine opens the bank the Jet
+// signature; a plain database file carries the engine's own magic there.
+// The writers check what is there first and write only over the two known
+// forms, so that a file that is not a bank never loses a byte; each write is
+// flushed to the disk before they return, and every failed step (open, read,
+// write, flush) raises platform::Error naming the file.
+namespace questionbank {
+
+enum class HeaderForm {
+    Missing,      // no file at the path
+    Disguise,     // the header at rest
+    Jet,          // the header the engine opens
+    PlainDatabase, // the engine's own magic: a database never disguised
+    Unrecognised, // anything else, a file shorter than 16 bytes included
+};
+
+HeaderForm ReadHeaderForm(const QString &path);
+
+// The message for a file whose bytes 0-15 are none of the known forms.
+QString UnrecognisedBankMessage(const QString &path);
+
+} // namespace questionbank
+
+// The two header writers. Nothing happens when no file exists at `path`; a
+// file carrying neither known form is refused with UnrecognisedBankMessage.
 void RestoreDbHeader(const QString &path);  // the Jet signature
 void DisguiseDbHeader(const QString &path); // the disguise header
 
-// Bytes 0-15 of the file at `path` (fewer for a shorter file; empty when it
-// cannot be read).
-QByteArray ReadDbHeader(const QString &path);
+// The Jet signature over a plain database file (the engine's own magic), for
+// a file already proven to be a bank; refused over anything else.
+void SignPlainDatabase(const QString &path);
