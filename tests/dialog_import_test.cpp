@@ -3,11 +3,15 @@
 #include "platform/gbk_text.h"
 #include "platform/messages.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/answer_export.h"
+#include "questionbank/store/question_lines.h"
 #include "support/dialog_bank.h"
+#include "support/text_samples.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -59,7 +63,9 @@ private slots:
     void showingAgainEmptiesBox();
     void droppedFileLoadsItsText_data();
     void droppedFileLoadsItsText();
+    void unreadableDroppedFileShowsError_data();
     void unreadableDroppedFileShowsError();
+    void exportedFileImportsBackToTheSameRows();
     void newSearchFindsImportedRows();
 
 private:
@@ -216,6 +222,7 @@ void DialogImportTest::droppedFileLoadsItsText_data()
     QTest::newRow("UTF-8") << text.toUtf8();
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QTest::newRow("LF line ends") << QString(text).remove(QLatin1Char('\r')).toUtf8();
+    QTest::newRow("CR line ends") << QString(text).remove(QLatin1Char('\n')).toUtf8();
 }
 
 void DialogImportTest::droppedFileLoadsItsText()
@@ -237,14 +244,59 @@ void DialogImportTest::droppedFileLoadsItsText()
     QCOMPARE(bank->Rows(), (kExisting + Rows{{"#题目一", "答案一"}, {"#题目二", "答案 + 二"}}));
 }
 
+void DialogImportTest::unreadableDroppedFileShowsError_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("named");    // what the one error box names
+    const QString lines = QStringLiteral("#题目一+答案一\r\n#题目二+答案二\r\n#题目三+答案三\r\n");
+    QByteArray utf8 = lines.toUtf8();
+    utf8.insert(utf8.indexOf("\r\n") + 6, '\xFF');
+    QByteArray gbk = platform::ToGbk(lines);
+    gbk.insert(gbk.lastIndexOf("\r\n", gbk.size() - 3) + 7, '\x80');
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("missing.txt");
+    QTest::newRow("UTF-8 file with one invalid byte") << utf8 << QStringLiteral("第 2 行");
+    QTest::newRow("GBK file with one invalid byte") << gbk << QStringLiteral("第 3 行");
+}
+
 void DialogImportTest::unreadableDroppedFileShowsError()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    const QString path = bank->directory() + (bytes.isEmpty() ? QStringLiteral("/missing.txt") : QStringLiteral("/bad.txt"));
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     form->show();
     form->Memo->setPlainText("kept");
-    QVERIFY(DropFile(form->Memo, bank->directory() + QStringLiteral("/missing.txt")));
+    QVERIFY(DropFile(form->Memo, path));
     QCOMPARE(recorder->errorBoxes().size(), 1);
-    QVERIFY(recorder->errorBoxes().first().contains(QStringLiteral("missing.txt")));
+    QVERIFY2(recorder->errorBoxes().first().contains(QFileInfo(path).fileName()), qPrintable(recorder->errorBoxes().first()));
+    QVERIFY2(recorder->errorBoxes().first().contains(named), qPrintable(recorder->errorBoxes().first()));
     QCOMPARE(form->Memo->toPlainText(), QStringLiteral("kept"));
+}
+
+// What the marked export writes comes back through the import as the same
+// rows, whatever the texts: among them a short one whose GBK bytes are also
+// valid UTF-8.
+void DialogImportTest::exportedFileImportsBackToTheSameRows()
+{
+    Rows rows{{"#题目一", "答案一"}, {"#Q plus", " A + B "}, {"#繁體與罕见字𠀀", "€ ½ ™"}};
+    const QString doubleDuty = CommonHanziValidAsUtf8();
+    for (const Rows &exported : {rows, Rows{{"", doubleDuty}}}) {
+        QStringList lines;
+        for (const QuestionRow &row : exported)
+            lines.append(questionbank::FormatQuestionLine(row.question, row.answer));
+        const QString path = bank->directory() + QStringLiteral("/0805201435答案.txt");
+        QVERIFY(questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(lines)));
+        const Rows before = bank->Rows();
+        form->show();
+        QVERIFY(DropFile(form->Memo, path));
+        form->suiButton1->click();
+        QVERIFY(recorder->errorBoxes().isEmpty());
+        QCOMPARE(bank->Rows(), before + exported);
+    }
 }
 
 // The search page's count is read once at start-up and the dialog tells no

@@ -1,6 +1,6 @@
 // orvalin-bank: makes a question bank from question+answer lines, or prints
 // one as such lines.
-//   orvalin-bank create BANK LINES   new bank BANK from the UTF-8 file LINES
+//   orvalin-bank create BANK LINES   new bank BANK from the file LINES (UTF-8 or GBK)
 //   orvalin-bank dump BANK           prints every row of BANK as question+answer
 //   orvalin-bank startup DIR [STEP]  runs the start-up preparation on DIR/faq.db;
 //                                    with STEP, the process aborts right after
@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/startup.h"
 
@@ -20,11 +21,8 @@ namespace {
 
 int Create(const QString &bank, const QString &linesPath)
 {
-    QFile lines(linesPath);
-    if (!lines.open(QIODevice::ReadOnly))
-        platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
-        questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
+        questionbank::ParseQuestionLines(questionbank::ReadQuestionFile(linesPath));
     questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());

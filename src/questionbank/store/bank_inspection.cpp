@@ -1,7 +1,7 @@
 #include "questionbank/store/bank_inspection.h"
 
 #include "platform/db/access_check.h"
-#include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/error.h"
 
 #include <QFile>
@@ -44,14 +44,13 @@ void VerifyWholeBank(const QString &path, const char *vfs, const QString &passwo
     if (rc != SQLITE_OK)
         platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db), path));
 
-    sqlite3_stmt *stmt = nullptr;
     QString verdict;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    else
-        verdict = platform::db::EngineMessage(db);
-    sqlite3_finalize(stmt);
+    try {
+        platform::db::Statement check(db, "PRAGMA quick_check(1)");
+        verdict = check.Step() ? check.ColumnText(0) : QString();
+    } catch (const platform::Error &error) {
+        verdict = error.message();
+    }
     if (verdict != QLatin1String("ok"))
         platform::RaiseError(QStringLiteral("%1: %2").arg(verdict, path));
     platform::db::VerifyAccess(db, password, path);
