@@ -1,6 +1,7 @@
 // The pages "查询必知", "关注灾区" and "更多帮助" of the real main window: texts,
 // looks and positions, read-only memos, the links, and the relief page's one
 // navigation at start-up. One executable, so the web engine starts once.
+#include "app/app_identity.h"
 #include "app/Frmbaby.h"
 #include "app/web_addresses.h"
 #include "platform/application.h"
@@ -497,16 +498,15 @@ void InfoPagesTest::reliefPageOpensOnceAtStartUp()
     QVERIFY(browser->isVisible());
 }
 
-// The whole first display: when the show sequence runs to its end the browser
-// is asked once; when an earlier step fails (no question bank to count) the
-// sequence stops there and the browser stays empty.
+// The whole first display asks the browser once. Without a bank the
+// preparation has already shown its one error box, and the count adds none.
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed_data()
 {
     QTest::addColumn<bool>("withBank");
     QTest::addColumn<int>("errorBoxes");
     QTest::addColumn<QList<QUrl>>("requests");
     QTest::newRow("bank counted") << true << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
-    QTest::newRow("no bank") << false << 1 << QList<QUrl>{};
+    QTest::newRow("no bank") << false << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
 }
 
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed()
@@ -528,7 +528,7 @@ int main(int argc, char *argv[])
 {
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
     InfoPagesTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "questionbank/Frmadd.h"
@@ -302,7 +303,7 @@ void SearchPageTest::countIsFixedAtStartUp()
 
     w.Type(QStringLiteral("中国"));
     platform::db::Query other(*w.form.ADOConnection1);
-    platform::db::RunAppendSequence(other, QStringLiteral("新加的中国题"), QStringLiteral("新"));
+    questionbank::RunAppendSequence(other, QStringLiteral("新加的中国题"), QStringLiteral("新"));
     QCOMPARE(w.form.LabNum->text(), QStringLiteral("目前该题库中存有题目：14条"));
     QCOMPARE(w.form.QuestionLines->rowCount(), 2); // unchanged until the next search
     w.Type(QStringLiteral("国题"));
@@ -323,8 +324,9 @@ void SearchPageTest::emptyBankShowsZeroAndFindsNothing()
     QCOMPARE(w.recorder.shown(), QStringList{});
 }
 
-// No bank open: the count step fails and leaves "LabNum"; each search of more
-// than two bytes shows the error box and leaves the lists empty.
+// No bank open: the preparation showed its one error box, the count step adds
+// none and leaves "LabNum"; each search of more than two bytes shows the
+// error box and leaves the lists empty.
 void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
 {
     platform::MessageRecorder recorder;
@@ -332,7 +334,7 @@ void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
     TFormBaby form(noBank.path());
     recorder.clear();
     platform::RunGuarded([&] { form.FormShow(&form); });
-    QCOMPARE(recorder.errorBoxes().size(), 1);
+    QCOMPARE(recorder.errorBoxes().size(), 0);
     QCOMPARE(form.LabNum->text(), QStringLiteral("LabNum"));
 
     recorder.clear();

@@ -6,6 +6,7 @@
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "platform/tray.h"
+#include "questionbank/store/batch_insert.h"
 #include "questionbank/Frmdao.h"
 
 #include <QShowEvent>
@@ -106,7 +107,7 @@ bool TFormAdd::SaveQuestion()
         platform::ShowMessage(QStringLiteral("题目和答案必须填写"));
         return false;
     }
-    platform::db::RunAppendSequence(*ADOQuestion, question, answer);
+    questionbank::RunAppendSequence(*ADOQuestion, question, answer);
     return true;
 }
 

@@ -7,6 +7,7 @@
 //                                    that step (used by the crash tests)
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
@@ -23,7 +24,7 @@ int Create(const QString &bank, const QString &linesPath)
 {
     const QList<questionbank::QuestionRow> rows =
         questionbank::ParseQuestionLines(questionbank::ReadQuestionFile(linesPath));
-    questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());
     return 0;
@@ -32,7 +33,7 @@ int Create(const QString &bank, const QString &linesPath)
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
         const QByteArray line = questionbank::FormatQuestionLine(row.question, row.answer).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

@@ -2,6 +2,7 @@
 // containing it, numbered, with its answer beside it in the other list.
 #include "app/Frmbaby.h"
 
+#include "platform/db/connection.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
@@ -141,6 +142,10 @@ void TFormBaby::ResetSearchPage()
 // its search index here, once, so that no keystroke has to wait for it.
 void TFormBaby::ShowQuestionCount()
 {
+    // A bank the preparation could not open has had its one error box; a
+    // count would only show the same failure a second time.
+    if (!ADOConnection1->Connected())
+        return;
     questionbank::EnsureSearchIndex(*ADOConnection1);
     const int count = questionbank::CountQuestions(*ADOTemp);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);

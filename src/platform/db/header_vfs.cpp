@@ -336,8 +336,8 @@ const char *HeaderVfsName()
 
 QString HeaderRefusedMessage(const QString &path)
 {
-    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
-                          "Jet signature (the bank is disguised or not a question bank)")
+    return QStringLiteral("无法打开 %1：它开头的 16 个字节不是 Jet 签名（文件还带着伪装头，或者不是数据库）；"
+                          "请重新启动程序，让它先准备好这个文件。")
         .arg(path);
 }
 

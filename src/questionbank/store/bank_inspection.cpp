@@ -1,6 +1,7 @@
 #include "questionbank/store/bank_inspection.h"
 
-#include "platform/db/access_check.h"
+#include "questionbank/store/bank_access.h"
+#include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 
@@ -44,8 +45,10 @@ void VerifyWholeBank(const QString &path, const char *vfs, const QString &passwo
     if (rc != SQLITE_OK)
         platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db), path));
 
+    platform::db::OpenDefensively(db);
     QString verdict;
     try {
+        const platform::db::StepBudget budget(db, kCheckBudget * 100); // a quick check reads every page
         platform::db::Statement check(db, "PRAGMA quick_check(1)");
         verdict = check.Step() ? check.ColumnText(0) : QString();
     } catch (const platform::Error &error) {
@@ -53,7 +56,7 @@ void VerifyWholeBank(const QString &path, const char *vfs, const QString &passwo
     }
     if (verdict != QLatin1String("ok"))
         platform::RaiseError(QStringLiteral("%1: %2").arg(verdict, path));
-    platform::db::VerifyAccess(db, password, path);
+    VerifyBank(db, password, path);
 }
 
 } // namespace questionbank

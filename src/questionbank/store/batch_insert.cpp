@@ -2,28 +2,36 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "platform/db/statement.h"
+#include "questionbank/store/search_index.h"
 
 namespace questionbank {
 
 namespace {
 
-// All rows go in with one statement, the texts bound as one JSON array of
-// [question, answer] pairs. One statement rather than one per row because
-// the search index's full-text table writes its pending terms out at every
-// statement of a transaction: row by row, 100 000 rows take ten times longer.
-const QString kInsertAll = QStringLiteral(
-    "INSERT INTO t_faq(question,answer) "
-    "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?) ORDER BY key");
+using platform::db::ExecuteScript;
 
-QString RowsAsJson(const QList<QuestionRow> &rows)
+// The rows are staged in a temporary table, then stored in t_faq by one
+// statement. One statement rather than one per row because the search
+// index's full-text table writes its pending terms out at every statement of
+// a transaction: row by row, 100 000 rows take ten times longer. The texts
+// are bound one by one, so every character, NUL included, is stored as typed.
+void InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 {
-    QJsonArray array;
-    for (const QuestionRow &row : rows)
-        array.append(QJsonArray{row.question, row.answer});
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    ExecuteScript(db, "CREATE TEMP TABLE IF NOT EXISTS import_rows(question TEXT, answer TEXT);"
+                      "DELETE FROM temp.import_rows");
+    {
+        platform::db::Statement stage(db, "INSERT INTO temp.import_rows(question, answer) VALUES(?, ?)");
+        for (const QuestionRow &row : rows) {
+            stage.BindText(1, row.question);
+            stage.BindText(2, row.answer);
+            stage.Run();
+            stage.Reset();
+        }
+    }
+    ExecuteScript(db, "INSERT INTO t_faq(question,answer) "
+                      "SELECT question, answer FROM temp.import_rows ORDER BY rowid;"
+                      "DELETE FROM temp.import_rows");
 }
 
 } // namespace
@@ -32,20 +40,29 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
 {
     if (rows.isEmpty())
         return;
-    const QString json = RowsAsJson(rows);
     platform::db::Connection &connection = query.GetConnection();
-    connection.BeginTrans();
-    try {
-        platform::db::RunCommandSequence(query, kInsertAll, {json});
-        connection.CommitTrans();
-    } catch (...) {
+    RepairingSearchIndex(connection, [&] {
+        connection.BeginTrans();
         try {
-            connection.RollbackTrans();
+            InsertInOneStatement(connection.Handle(), rows);
+            connection.CommitTrans();
         } catch (...) {
-            // The first error is the one worth showing.
+            try {
+                connection.RollbackTrans();
+            } catch (const platform::Error &) {
+                // The first error is the one worth showing.
+            }
+            throw;
         }
-        throw;
-    }
+    });
+}
+
+void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
+{
+    RepairingSearchIndex(query.GetConnection(), [&] {
+        platform::db::RunCommandSequence(
+            query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"), {question, answer});
+    });
 }
 
 } // namespace questionbank

@@ -1,6 +1,6 @@
 #pragma once
 
-// Storing many question rows at once, all or nothing.
+// Storing question rows: one, or many at once, all or nothing.
 
 #include "questionbank/store/bank_file.h"
 
@@ -18,5 +18,9 @@ namespace questionbank {
 // texts are bound values, never statement text. A closed connection is
 // opened first.
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+
+// The append sequence: one new row of t_faq holding question and answer,
+// stored by a single insert with both texts bound.
+void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer);
 
 } // namespace questionbank

@@ -4,6 +4,7 @@
 #include "platform/db/file_lock.h"
 #include "platform/db/header_vfs.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_inspection.h"
 #include "questionbank/store/header_writer.h"
 
@@ -40,7 +41,7 @@ bool IsWholeBank(const QString &path)
     try {
         RestoreDbHeader(path);
         VerifyWholeBank(path, platform::db::HeaderVfsName(),
-                        QString::fromLatin1(platform::db::kDatabasePassword));
+                        QString::fromLatin1(kDatabasePassword));
         return true;
     } catch (const platform::Error &) {
         return false;
@@ -105,7 +106,7 @@ void RestoreHeaderOf(const QString &bank)
         return;
     case HeaderForm::PlainDatabase:
         try {
-            VerifyWholeBank(bank, nullptr, QString::fromLatin1(platform::db::kDatabasePassword));
+            VerifyWholeBank(bank, nullptr, QString::fromLatin1(kDatabasePassword));
         } catch (const platform::Error &) {
             platform::RaiseError(UnrecognisedBankMessage(bank));
         }
@@ -175,8 +176,7 @@ QStringList PrepareQuestionBank(platform::db::Connection &connection, const QStr
     RestoreHeaderOf(bank);
     done(kRestoreHeader);
 
-    connection.SetConnectionString(platform::db::BuildConnectionString(
-        bank, QString::fromLatin1(platform::db::kDatabasePassword)));
+    PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
     connection.SetConnected(true);
     done(kOpenConnection);
 

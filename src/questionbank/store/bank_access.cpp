@@ -1,0 +1,92 @@
+#include "questionbank/store/bank_access.h"
+
+#include "platform/db/header_vfs.h"
+#include "platform/db/statement.h"
+#include "questionbank/store/bank_schema.h"
+#include "platform/error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRandomGenerator>
+#include <memory>
+#include <sqlite3.h>
+
+namespace questionbank {
+
+using platform::Error;
+using platform::RaiseError;
+using platform::db::ExecuteScript;
+using platform::db::Statement;
+
+namespace {
+
+QByteArray Digest(const QByteArray &salt, const QString &password)
+{
+    return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+void WriteAccessRecord(sqlite3 *db, const QString &password)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
+
+    Statement insert(db, "INSERT INTO orvalin_access(salt, digest) VALUES(?, ?)");
+    insert.BindBlob(1, salt);
+    insert.BindBlob(2, Digest(salt, password));
+    insert.Run();
+}
+
+void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
+{
+    std::unique_ptr<Statement> record;
+    try {
+        record = std::make_unique<Statement>(db, "SELECT salt, digest FROM orvalin_access");
+    } catch (const Error &error) {
+        // A readable database without the table is not one of our banks.
+        if (sqlite3_errcode(db) == SQLITE_ERROR)
+            RaiseError(QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
+                           .arg(QDir::toNativeSeparators(path)));
+        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+    }
+    bool granted = false;
+    try {
+        if (record->Step()) {
+            const QByteArray digest = record->ColumnBlob(1);
+            granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), password) == digest;
+        }
+    } catch (const Error &error) {
+        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+    }
+    if (!granted)
+        RaiseError(QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
+                       .arg(QDir::toNativeSeparators(path)));
+}
+
+void VerifyBank(sqlite3 *db, const QString &password, const QString &path)
+{
+    const platform::db::StepBudget budget(db, kCheckBudget);
+    VerifyBankSchema(db, path);
+    VerifyAccess(db, password, path);
+    // Every trigger and view is now known to be the program's own; they may
+    // use the search index's full-text table, which an untrusted schema may not.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
+}
+
+platform::db::OpenRules BankOpenRules()
+{
+    platform::db::OpenRules rules;
+    rules.vfs = platform::db::HeaderVfsName();
+    rules.checkAccess = VerifyBank;
+    rules.refusedMessage = platform::db::HeaderRefusedMessage;
+    return rules;
+}
+
+void PointAtBank(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetOpenRules(BankOpenRules());
+    connection.SetDatabase(path, password);
+}
+
+} // namespace questionbank
