@@ -33,8 +33,8 @@ using Rows = QList<QuestionRow>;
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(platform::db::kJetSignature, 16);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QByteArray kJet(kJetSignature, 16);
+const QByteArray kDisguise(kDisguiseHeader, 16);
 
 QByteArray ReadAll(const QString &path)
 {
@@ -56,7 +56,7 @@ void RawExec(const QString &path, const QString &sql)
 {
     RestoreDbHeader(path);
     sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, platform::db::HeaderVfsName()),
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, questionbank::BankVfsName()),
              SQLITE_OK);
     char *error = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);

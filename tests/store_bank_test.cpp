@@ -1,7 +1,6 @@
 // Question-answer lines, the bank tool and the default bank the build makes.
 
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "questionbank/store/bank_file.h"
@@ -66,21 +65,21 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+        const QString tool = QStringLiteral(ORVALIN_BANK_TOOL);
         const QString bank = dir.filePath(QStringLiteral("faq.db"));
 
         QProcess create;
         create.start(tool, {QStringLiteral("create"), bank, lines});
         QVERIFY(create.waitForFinished(30000));
         QCOMPARE(create.exitCode(), 0);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(platform::db::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
 
         QProcess dump;
         dump.start(tool, {QStringLiteral("dump"), bank});
         QVERIFY(dump.waitForFinished(30000));
         QCOMPARE(dump.exitCode(), 0);
         QCOMPARE(dump.readAllStandardOutput(), text);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(platform::db::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
 
         // An existing bank is never overwritten.
         QProcess again;
@@ -148,7 +147,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QFile::copy(shipped, dir.filePath(QStringLiteral("faq.db"))));
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("faq.db"))).left(16),
-                 QByteArray(platform::db::kDisguiseHeader, 16));
+                 QByteArray(::kDisguiseHeader, 16));
 
         platform::db::Connection connection;
         questionbank::PrepareQuestionBank(connection, dir.path());

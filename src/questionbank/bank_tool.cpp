@@ -1,10 +1,7 @@
 // orvalin-bank: makes a question bank from question+answer lines, or prints
-// one as such lines.
-//   orvalin-bank create BANK LINES   new bank BANK from the file LINES (UTF-8 or GBK)
-//   orvalin-bank dump BANK           prints every row of BANK as question+answer
-//   orvalin-bank startup DIR [STEP]  runs the start-up preparation on DIR/faq.db;
-//                                    with STEP, the process aborts right after
-//                                    that step (used by the crash tests)
+// one as such lines. Its commands are listed in kCommands below, which is
+// also what `orvalin-bank --help` prints.
+#include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
@@ -12,6 +9,7 @@
 #include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/startup.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,12 +55,43 @@ int Startup(const QString &dir, int abortAfterStep)
     return 0;
 }
 
-int Usage()
+// One command of the tool: its name, its arguments as the help shows them,
+// how many arguments it takes, one line saying what it does, and the code.
+struct Command {
+    const char *name;
+    const char *arguments;
+    int minArguments;
+    int maxArguments;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+const Command kCommands[] = {
+    {"create", "BANK LINES", 2, 2, "make a new bank BANK from the question+answer lines of the UTF-8 file LINES",
+     [](const QStringList &a) { return Create(a.at(0), a.at(1)); }},
+    {"dump", "BANK", 1, 1, "print every question of BANK as a question+answer line (UTF-8)",
+     [](const QStringList &a) { return Dump(a.at(0)); }},
+    {"startup", "DIR [STEP]", 1, 2,
+     "run the program's start-up preparation on DIR/faq.db and print the question count; "
+     "with STEP, abort right after that step (for crash tests)",
+     [](const QStringList &a) { return Startup(a.at(0), a.size() == 2 ? a.at(1).toInt() : 0); }},
+};
+
+QString Help()
 {
-    std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n"
-                         "       orvalin-bank dump BANK\n"
-                         "       orvalin-bank startup DIR [STEP]\n");
-    return 2;
+    QString text = QStringLiteral("orvalin-bank %1: makes and reads Orvalin question banks (faq.db).\n\n"
+                                  "usage: orvalin-bank COMMAND ARGUMENTS...\n\ncommands:\n")
+                       .arg(QLatin1String(orvalin::kVersion));
+    for (const Command &command : kCommands) {
+        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
+        text += QStringLiteral("  %1  %2\n").arg(call, -18).arg(QLatin1String(command.summary));
+    }
+    text += QStringLiteral("\noptions:\n  %1  %2\n  %3  %4\n")
+                .arg(QStringLiteral("-h, --help"), -18)
+                .arg(QStringLiteral("print this help"))
+                .arg(QStringLiteral("-v, --version"), -18)
+                .arg(QStringLiteral("print the version"));
+    return text;
 }
 
 } // namespace
@@ -70,17 +99,31 @@ int Usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Dumps are data: the same bytes on every system.
+    platform::SetBinaryStandardOutput();
     const QStringList args = app.arguments();
-    try {
-        if (args.size() == 4 && args.at(1) == QLatin1String("create"))
-            return Create(args.at(2), args.at(3));
-        if (args.size() == 3 && args.at(1) == QLatin1String("dump"))
-            return Dump(args.at(2));
-        if ((args.size() == 3 || args.size() == 4) && args.at(1) == QLatin1String("startup"))
-            return Startup(args.at(2), args.size() == 4 ? args.at(3).toInt() : 0);
-    } catch (const platform::Error &error) {
-        std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
-        return 1;
+    const QString first = args.value(1);
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        platform::WriteToConsole(Help());
+        return 0;
     }
-    return Usage();
+    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
+        platform::WriteToConsole(QStringLiteral("orvalin-bank %1\n").arg(QLatin1String(orvalin::kVersion)));
+        return 0;
+    }
+    for (const Command &command : kCommands) {
+        const qsizetype given = args.size() - 2;
+        if (first != QLatin1String(command.name))
+            continue;
+        if (given < command.minArguments || given > command.maxArguments)
+            break;
+        try {
+            return command.run(args.mid(2));
+        } catch (const platform::Error &error) {
+            std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
+            return 1;
+        }
+    }
+    platform::WriteToConsole(Help(), true);
+    return 2;
 }

@@ -6,7 +6,8 @@
 
 void TFormBaby::FormCreate(QObject *)
 {
-    const QStringList notices = questionbank::PrepareQuestionBank(*ADOConnection1, BankFolder);
+    const QStringList notices =
+        questionbank::PrepareQuestionBank(*ADOConnection1, bank_.folder, {}, bank_.DeliveryFolder());
     for (const QString &notice : notices)
         platform::ShowMessage(notice);
 }

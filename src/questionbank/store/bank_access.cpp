@@ -1,9 +1,9 @@
 #include "questionbank/store/bank_access.h"
 
-#include "platform/db/header_vfs.h"
 #include "platform/db/statement.h"
-#include "questionbank/store/bank_schema.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_schema.h"
+#include "questionbank/store/header_writer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -74,12 +74,25 @@ void VerifyBank(sqlite3 *db, const QString &password, const QString &path)
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
 }
 
+const char *BankVfsName()
+{
+    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    return name;
+}
+
+QString HeaderRefusedMessage(const QString &path)
+{
+    return QStringLiteral("无法打开题库 %1：它开头的 16 个字节不是 Jet 签名（题库还带着伪装头，或者不是题库）；"
+                          "请重新启动程序，让它先准备好题库。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 platform::db::OpenRules BankOpenRules()
 {
     platform::db::OpenRules rules;
-    rules.vfs = platform::db::HeaderVfsName();
+    rules.vfs = BankVfsName();
     rules.checkAccess = VerifyBank;
-    rules.refusedMessage = platform::db::HeaderRefusedMessage;
+    rules.refusedMessage = HeaderRefusedMessage;
     return rules;
 }
 

@@ -6,18 +6,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace questionbank {
 
 namespace {
 
+#if defined(Q_OS_WIN)
+constexpr int kOpenAttempts = 10;
+#else
+constexpr int kOpenAttempts = 1;
+#endif
+constexpr unsigned long kOpenRetryMs = 100;
+
 using platform::db::kHeaderSize;
 using platform::db::VfsFile;
 
-const QByteArray kJet(platform::db::kJetSignature, kHeaderSize);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, kHeaderSize);
+const QByteArray kJet(::kJetSignature, kHeaderSize);
+const QByteArray kDisguise(::kDisguiseHeader, kHeaderSize);
 const QByteArray kPlainMagic("SQLite format 3\0", kHeaderSize);
 
 HeaderForm FormOf(const QByteArray &header)
@@ -37,7 +46,20 @@ void WriteHeader(const QString &path, const QByteArray &header, std::initializer
 {
     if (!QFileInfo::exists(path))
         return;
-    VfsFile file(path, VfsFile::Mode::ReadWrite);
+    // On Windows another program (a virus scanner, a backup, a file
+    // manager's preview) may hold the bank a moment without sharing it for
+    // writing; the open is tried again for about a second before it gives up.
+    std::unique_ptr<VfsFile> opened;
+    for (int attempt = 1; !opened; ++attempt) {
+        try {
+            opened = std::make_unique<VfsFile>(path, VfsFile::Mode::ReadWrite);
+        } catch (const platform::Error &) {
+            if (attempt >= kOpenAttempts)
+                throw;
+            QThread::msleep(kOpenRetryMs);
+        }
+    }
+    VfsFile &file = *opened;
     const HeaderForm form = FormOf(file.Read(0, kHeaderSize));
     if (std::find(over.begin(), over.end(), form) == over.end())
         platform::RaiseError(UnrecognisedBankMessage(path));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/header_vfs.h"
+
 #include <QString>
 
 // The bank's bytes 0-15, read and written by the program itself. At rest
@@ -9,6 +11,15 @@
 // forms, so that a file that is not a bank never loses a byte; each write is
 // flushed to the disk before they return, and every failed step (open, read,
 // write, flush) raises platform::Error naming the file.
+
+// The header the engine opens: 00 01 00 00 "Standard Jet".
+inline constexpr char kJetSignature[platform::db::kHeaderSize] = {
+    0x00, 0x01, 0x00, 0x00, 'S', 't', 'a', 'n', 'd', 'a', 'r', 'd', ' ', 'J', 'e', 't'};
+
+// The header at rest: "HJ" 00 "KALVENTORI" 00 20 20.
+inline constexpr char kDisguiseHeader[platform::db::kHeaderSize] = {
+    'H', 'J', 0x00, 'K', 'A', 'L', 'V', 'E', 'N', 'T', 'O', 'R', 'I', 0x00, ' ', ' '};
+
 namespace questionbank {
 
 enum class HeaderForm {

@@ -40,7 +40,7 @@ bool IsWholeBank(const QString &path)
         return false;
     try {
         RestoreDbHeader(path);
-        VerifyWholeBank(path, platform::db::HeaderVfsName(),
+        VerifyWholeBank(path, BankVfsName(),
                         QString::fromLatin1(kDatabasePassword));
         return true;
     } catch (const platform::Error &) {
@@ -150,7 +150,8 @@ QString ScratchPath(const QString &executableDir)
 }
 
 QStringList PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                                const std::function<void(StartupStep)> &afterStep)
+                                const std::function<void(StartupStep)> &afterStep,
+                                const QString &deliveryFolder)
 {
     auto done = [&](StartupStep step) {
         if (afterStep)
@@ -158,10 +159,10 @@ QStringList PrepareQuestionBank(platform::db::Connection &connection, const QStr
     };
     QStringList notices;
 
-    // A delivered bank, named by its bare name in the current directory.
-    // QFile::rename never replaces an existing faq.db.
-    if (!QFileInfo::exists(QStringLiteral("faq.db")))
-        QFile::rename(QStringLiteral("faq.mdb"), QStringLiteral("faq.db"));
+    // A delivered bank, by its bare name in the current directory unless a
+    // delivery folder is given. QFile::rename never replaces an existing faq.db.
+    if (!QFileInfo::exists(deliveryFolder + QStringLiteral("faq.db")))
+        QFile::rename(deliveryFolder + QStringLiteral("faq.mdb"), deliveryFolder + QStringLiteral("faq.db"));
     done(kRenameDelivery);
 
     connection.SetConnected(false);

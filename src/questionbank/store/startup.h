@@ -20,7 +20,7 @@ QString ScratchPath(const QString &executableDir);
 
 // The steps of the start-up preparation, in order.
 enum StartupStep {
-    kRenameDelivery = 1, // faq.mdb -> faq.db in the current directory, never replacing
+    kRenameDelivery = 1, // faq.mdb -> faq.db in the delivery folder, never replacing
     kAdoptScratch,       // a whole left-over Temp.db becomes faq.db when faq.db is missing or cut short
     kRestoreHeader,      // Jet signature over bytes 0-15 of faq.db, in place
     kOpenConnection,     // connection pointed at faq.db and opened
@@ -37,8 +37,11 @@ enum StartupStep {
 // write, the opening) raise platform::Error and end the preparation at that
 // step. Returns what the user should be told although the bank opened (a
 // damaged faq.db kept aside, ...). `afterStep`, when set, is called after
-// each step (tests interrupt there).
+// each step (tests interrupt there). A bank delivered as faq.mdb is renamed
+// faq.db in `deliveryFolder` (a folder with a trailing separator; empty: the
+// current directory).
 QStringList PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                         const std::function<void(StartupStep)> &afterStep = {});
+                                const std::function<void(StartupStep)> &afterStep = {},
+                                const QString &deliveryFolder = QString());
 
 } // namespace questionbank
