@@ -32,6 +32,7 @@ class Query;
 
 class TFormAdd;
 class TFormBoli;
+class LookupWindow;
 class SearchResultModel;
 
 class TFormBaby : public platform::SkinWindow {
@@ -50,6 +51,8 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+    // The quick-lookup window that "速查" opens.
+    void SetLookupWindow(LookupWindow *formLookup) { FormLookup = formLookup; }
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -134,6 +137,7 @@ public:
     platform::SkinEdit *EdtFound = nullptr;
     platform::SkinButton *BtnAdd = nullptr;
     platform::SkinButton *suiButton2 = nullptr;
+    platform::SkinButton *BtnLookup = nullptr; // 速查: the quick-lookup window
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
@@ -194,6 +198,7 @@ public:
     void MemoQuestionClick(QObject *Sender);
     void BtnAddClick(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+    void BtnLookupClick(QObject *Sender);
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
@@ -224,4 +229,5 @@ private:
     const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
+    LookupWindow *FormLookup = nullptr;
 };

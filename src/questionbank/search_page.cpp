@@ -7,9 +7,11 @@
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/lookup_window.h"
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
@@ -52,6 +54,7 @@ const LabelDef kLabels[] = {
 const QRect kEdtFoundGeometry{166, 31, 121, 19};
 const QRect kBtnAddGeometry{305, 25, 76, 27};
 const QRect kSuiButton2Geometry{393, 25, 76, 27};
+const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
@@ -94,6 +97,10 @@ void TFormBaby::BuildSearchPage()
     suiButton2->setObjectName(QStringLiteral("suiButton2"));
     suiButton2->setGeometry(kSuiButton2Geometry);
 
+    BtnLookup = new platform::SkinButton(QStringLiteral("速查"), page);
+    BtnLookup->setObjectName(QStringLiteral("BtnLookup"));
+    BtnLookup->setGeometry(kBtnLookupGeometry);
+
     auto makeList = [page](const char *name, const QString &accessibleName, const QRect &geometry,
                            SearchResultModel *model) {
         auto *list = new SearchListView(page);
@@ -117,6 +124,7 @@ void TFormBaby::BuildSearchPage()
     QWidget::setTabOrder(BtnAdd, MemoAnswer);
     QWidget::setTabOrder(MemoAnswer, MemoQuestion);
     QWidget::setTabOrder(MemoQuestion, suiButton2);
+    QWidget::setTabOrder(suiButton2, BtnLookup);
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &TFormBaby::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,
@@ -126,6 +134,7 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &TFormBaby::MemoQuestionClick);
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
+    platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
 }
 
 // Show sequence, step 2.
@@ -139,7 +148,8 @@ void TFormBaby::ResetSearchPage()
 
 // Show sequence, step 5: the count of the bank as it is at start-up; nothing
 // updates it later. A bank opened for the first time by this version gets
-// its search index here, once, so that no keystroke has to wait for it.
+// its search and lookup indexes here, once, so that no keystroke has to wait
+// for them.
 void TFormBaby::ShowQuestionCount()
 {
     // A bank the preparation could not open has had its one error box; a
@@ -147,6 +157,7 @@ void TFormBaby::ShowQuestionCount()
     if (!ADOConnection1->Connected())
         return;
     questionbank::EnsureSearchIndex(*ADOConnection1);
+    questionbank::EnsureLookupIndex(*ADOConnection1);
     const int count = questionbank::CountQuestions(*ADOTemp);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
@@ -204,4 +215,10 @@ void TFormBaby::suiButton2Click(QObject *)
 {
     if (FormBoli != nullptr)
         FormBoli->ShowModeless();
+}
+
+void TFormBaby::BtnLookupClick(QObject *)
+{
+    if (FormLookup != nullptr)
+        FormLookup->ShowForTyping();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/lookup_index.h"
 
 #include <QDir>
 #include <algorithm>
@@ -73,6 +74,7 @@ QList<SchemaObject> SearchIndexObjects()
 void VerifyBankSchema(sqlite3 *db, const QString &path)
 {
     const QList<SchemaObject> known = BankTables() + SearchIndexObjects();
+    const QStringList lookup = LookupSchemaStatements(); // the lookup index's objects, by their text
     platform::db::Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
     while (schema.Step()) {
         const QString type = schema.ColumnText(0);
@@ -84,6 +86,8 @@ void VerifyBankSchema(sqlite3 *db, const QString &path)
         bool accepted;
         if (ours != known.end())
             accepted = ours->type == type && ours->sql == sql;
+        else if (lookup.contains(sql))
+            accepted = true;
         else // plain tables and indexes run no code of their own (the index's shadow tables among them)
             accepted = (type == QLatin1String("table") || type == QLatin1String("index"))
                        && !sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
+#include "questionbank/store/lookup_index.h"
 
 namespace questionbank {
 
@@ -45,6 +46,8 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
         connection.BeginTrans();
         try {
             InsertInOneStatement(connection.Handle(), rows);
+            // The lookup index takes the new rows in the same transaction.
+            SyncLookupIndex(connection.Handle());
             connection.CommitTrans();
         } catch (...) {
             try {
