@@ -18,7 +18,9 @@ const QString kInsertAll = QStringLiteral(
     "INSERT INTO t_faq(question,answer) "
     "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?) ORDER BY key");
 
-QString RowsAsJson(const QList<QuestionRow> &rows)
+} // namespace
+
+QString QuestionRowsAsJson(const QList<QuestionRow> &rows)
 {
     QJsonArray array;
     for (const QuestionRow &row : rows)
@@ -26,17 +28,11 @@ QString RowsAsJson(const QList<QuestionRow> &rows)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-} // namespace
-
-void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work)
 {
-    if (rows.isEmpty())
-        return;
-    const QString json = RowsAsJson(rows);
-    platform::db::Connection &connection = query.GetConnection();
     connection.BeginTrans();
     try {
-        platform::db::RunCommandSequence(query, kInsertAll, {json});
+        work();
         connection.CommitTrans();
     } catch (...) {
         try {
@@ -46,6 +42,18 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
         }
         throw;
     }
+}
+
+void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+{
+    if (!rows.isEmpty())
+        platform::db::RunCommandSequence(query, kInsertAll, {QuestionRowsAsJson(rows)});
+}
+
+void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+{
+    if (!rows.isEmpty())
+        RunInTransaction(query.GetConnection(), [&] { AppendQuestionRows(query, rows); });
 }
 
 } // namespace questionbank

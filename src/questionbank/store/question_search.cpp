@@ -21,7 +21,7 @@ using platform::db::Query;
 
 // Three characters or more: the keyword as one phrase of trigrams.
 const QString kTrigramSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE rowid IN ("
+    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
     "SELECT rowid FROM faq_search WHERE faq_search MATCH "
     "'\"' || replace(lower(?), '\"', '\"\"') || '\"') ORDER BY rowid");
 
@@ -30,12 +30,12 @@ const QString kTrigramSearch = QStringLiteral(
 // question), so the rows are those holding a term that begins with the
 // keyword. U+10FFFF, a noncharacter, bounds the range of such terms.
 const QString kTermRangeSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE rowid IN ("
+    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
     "SELECT doc FROM faq_search_terms WHERE term >= lower(?) "
     "AND term < lower(?) || char(1114111)) ORDER BY rowid");
 
 const QString kScanSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
+    "SELECT question, answer, rowid FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
 
 constexpr QChar kIndexFiller{0x0001};
 
@@ -85,6 +85,7 @@ QuestionRows RunSearch(Query &query, const QString &statement, const QStringList
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         rows.questions.append(ColumnText(raw, 0));
         rows.answers.append(ColumnText(raw, 1));
+        rows.ids.append(sqlite3_column_int64(raw, 2));
     }
     if (rc != SQLITE_DONE)
         platform::RaiseError(platform::db::EngineMessage(db));
