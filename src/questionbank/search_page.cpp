@@ -54,9 +54,6 @@ const QRect kSuiButton2Geometry{393, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
-const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
-const QString kCountSuffix = QStringLiteral("条");
-
 SearchListView *ResultList(QListView *view)
 {
     return static_cast<SearchListView *>(view);
@@ -125,6 +122,7 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &TFormBaby::MemoQuestionClick);
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
+    BuildResultEditing();
 }
 
 // Show sequence, step 2.
@@ -136,14 +134,14 @@ void TFormBaby::ResetSearchPage()
     AnswerLines->Clear();
 }
 
-// Show sequence, step 5: the count of the bank as it is at start-up; nothing
-// updates it later. A bank opened for the first time by this version gets
-// its search index here, once, so that no keystroke has to wait for it.
+// Show sequence, step 5: the count of the bank; every later change of the
+// bank refreshes it (search_page_edit.cpp). A bank opened for the first time
+// by this version gets its search index here, once, so that no keystroke has
+// to wait for it.
 void TFormBaby::ShowQuestionCount()
 {
     questionbank::EnsureSearchIndex(*ADOConnection1);
-    const int count = questionbank::CountQuestions(*ADOTemp);
-    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+    RefreshQuestionCount();
 }
 
 int TFormBaby::QuestionExtent() const
@@ -156,6 +154,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     LabQ->hide();
     QuestionLines->Clear();
     AnswerLines->Clear();
+    ResultIds.clear();
 
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
@@ -173,6 +172,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     QuestionLines->SetItemWidth(extent);
     QuestionLines->SetTexts(rows.questions);
     AnswerLines->SetTexts(rows.answers);
+    ResultIds = rows.ids;
 }
 
 // The answer on the same line as the selected question is selected and
