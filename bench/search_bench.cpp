@@ -186,9 +186,8 @@ void RunBank(int size, bool withBaseline)
     questionbank::CreateBank(path, GenerateRows(size, cases), kPassword);
     const double createMs = Milliseconds(timer);
 
-    platform::MessageRecorder recorder; // FormCreate finds no bank beside the benchmark
-    TFormBaby form;
-    questionbank::OpenBank(*form.ADOConnection1, path, kPassword);
+    platform::MessageRecorder recorder; // no box may block the run
+    TFormBaby form(dir.path());
     // What a bank made before banks had an index costs on its first open.
     {
         platform::db::Query drop(*form.ADOConnection1);

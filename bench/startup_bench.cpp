@@ -81,27 +81,21 @@ double Median(QList<double> values)
 }
 
 // The whole window: TFormBaby's construction (FormCreate included) and its
-// first show (the show sequence with the question count). The window opens
-// the faq.db beside the executable, so the bank is put there for the run.
+// first show (the show sequence with the question count), on the bank in
+// `bankDir`.
 double TimeWindowStartup(const QString &bankDir, QString *countText)
 {
-    const QString besideExe = questionbank::BankPath(questionbank::ExecutableDirectory());
-    if (QFileInfo::exists(besideExe))
-        return -1; // never replace a bank that is not ours
-    if (!QFile::rename(questionbank::BankPath(bankDir), besideExe))
-        return -1;
     platform::MessageRecorder recorder;
     QElapsedTimer timer;
     timer.start();
     double ms;
     {
-        TFormBaby window;
+        TFormBaby window(bankDir);
         window.ShowFirst();
         QCoreApplication::processEvents();
         ms = timer.nsecsElapsed() / 1e6;
         *countText = window.LabNum ? window.LabNum->text() : QString();
     }
-    QFile::rename(besideExe, questionbank::BankPath(bankDir));
     if (!recorder.shown().isEmpty())
         *countText += QStringLiteral(" (boxes: %1)").arg(recorder.shown().join(QStringLiteral(" | ")));
     return ms;

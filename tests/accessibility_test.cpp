@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,8 +45,9 @@ private slots:
 void AccessibilityTest::everyInputControlHasAnAccessibleName()
 {
     platform::MessageRecorder boxes;
+    QTemporaryDir noBank;
     AppWindows windows;
-    CreateWindows(windows);
+    CreateWindows(windows, noBank.path());
     QStringList unnamed;
     unnamed += UnnamedControls(windows.FormBaby.get());
     unnamed += UnnamedControls(windows.FormAdd.get());
@@ -57,8 +59,9 @@ void AccessibilityTest::everyInputControlHasAnAccessibleName()
 void AccessibilityTest::labelledEditsAreNamedAfterTheirLabel()
 {
     platform::MessageRecorder boxes;
+    QTemporaryDir noBank;
     AppWindows windows;
-    CreateWindows(windows);
+    CreateWindows(windows, noBank.path());
     TFormBaby &f = *windows.FormBaby;
     const QList<QPair<QLabel *, QWidget *>> pairs{
         {f.Label1, f.EdtZZ}, {f.Label2, f.EdtGongji}, {f.Label3, f.EdtLiliang}, {f.Label6, f.EdtRank},

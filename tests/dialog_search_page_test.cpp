@@ -25,8 +25,7 @@ void DialogSearchPageTest::countFollowsAddedAndImportedRows()
 {
     platform::MessageRecorder recorder;
     searchtest::TempBank bank({{QStringLiteral("原有的科举题"), QStringLiteral("原答案")}});
-    TFormBaby form;
-    bank.Open(*form.ADOConnection1);
+    TFormBaby form(bank.Folder());
     TFormAdd formAdd(*form.ADOConnection1, &form);
     TFormDao formDao(*form.ADOConnection1);
     formAdd.SetImportDialog(&formDao);
@@ -35,7 +34,7 @@ void DialogSearchPageTest::countFollowsAddedAndImportedRows()
     form.FormShow(&form);
     form.suiPageControl1->ShowPage(form.suiTabSheet4);
     form.show();
-    recorder.clear(); // start-up found no bank beside the test program
+    QCOMPARE(recorder.shown(), QStringList{});
     QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：1条"));
     searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举"));
     QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"});

@@ -4,6 +4,7 @@
 #include "support/type_text.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -20,6 +21,7 @@ class GrowthQueryPageTest : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir noBank; // the window's bank folder: no bank in it
     std::unique_ptr<platform::MessageRecorder> boxes;
     std::unique_ptr<TFormBaby> form;
 
@@ -41,10 +43,10 @@ private:
 private slots:
     void init()
     {
-        // The question bank is not there in the test directory: start-up may
-        // show an error box, which the recorder takes.
+        // The window's bank folder is empty: start-up shows an error box,
+        // which the recorder takes.
         boxes = std::make_unique<platform::MessageRecorder>();
-        form = std::make_unique<TFormBaby>();
+        form = std::make_unique<TFormBaby>(noBank.path());
         form->ShowFirst();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         boxes->clear();

@@ -5,6 +5,7 @@
 #include "app/web_addresses.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "support/search_support.h"
 #include "support/type_text.h"
 #include "platform/url_label.h"
 #include "platform/webview/webview.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -76,11 +78,14 @@ private slots:
     void noNavigationBeforeTheWindowIsShown();
     void engineNotStartedWhereItWouldEndTheProcess();
     void reliefPageOpensOnceAtStartUp();
+    void firstShowNavigatesUnlessTheSequenceFailed_data();
     void firstShowNavigatesUnlessTheSequenceFailed();
 
 private:
     void ShowPage(QWidget *page);
 
+    // The windows' bank folder: empty, so their start-up finds no bank.
+    QTemporaryDir noBank_;
     std::unique_ptr<platform::MessageRecorder> recorder_;
     // One window for the tests that only look; it is never given an address.
     std::unique_ptr<TFormBaby> form_;
@@ -88,9 +93,9 @@ private:
 
 void InfoPagesTest::initTestCase()
 {
-    // The question bank may not open here; its error box must not block.
+    // The question bank does not open here; its error box must not block.
     recorder_ = std::make_unique<platform::MessageRecorder>();
-    form_ = std::make_unique<TFormBaby>();
+    form_ = std::make_unique<TFormBaby>(noBank_.path());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -460,7 +465,7 @@ void InfoPagesTest::engineNotStartedWhereItWouldEndTheProcess()
 // engine shows its own error page, and the window stays responsive.
 void InfoPagesTest::reliefPageOpensOnceAtStartUp()
 {
-    TFormBaby form;
+    TFormBaby form(noBank_.path());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     WebView *browser = form.CppWebBrowser1;
@@ -493,19 +498,29 @@ void InfoPagesTest::reliefPageOpensOnceAtStartUp()
 }
 
 // The whole first display: when the show sequence runs to its end the browser
-// is asked once; when an earlier step fails (the question bank cannot be read
-// where the tests run) the sequence stops there and the browser stays empty.
+// is asked once; when an earlier step fails (no question bank to count) the
+// sequence stops there and the browser stays empty.
+void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed_data()
+{
+    QTest::addColumn<bool>("withBank");
+    QTest::addColumn<int>("errorBoxes");
+    QTest::addColumn<QList<QUrl>>("requests");
+    QTest::newRow("bank counted") << true << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
+    QTest::newRow("no bank") << false << 1 << QList<QUrl>{};
+}
+
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed()
 {
+    QFETCH(bool, withBank);
+    QFETCH(int, errorBoxes);
+    QFETCH(QList<QUrl>, requests);
+    const searchtest::TempBank bank({{QStringLiteral("题目"), QStringLiteral("答案")}});
     platform::MessageRecorder boxes;
-    TFormBaby form;
+    TFormBaby form(withBank ? bank.Folder() : noBank_.path());
     boxes.clear();
     form.ShowFirst();
-    if (boxes.errorBoxes().isEmpty())
-        QCOMPARE(form.CppWebBrowser1->Requests(),
-                 QList<QUrl>{Address(web_addresses::kReliefPageAddress)});
-    else
-        QVERIFY(form.CppWebBrowser1->Requests().isEmpty());
+    QCOMPARE(boxes.errorBoxes().size(), errorBoxes);
+    QCOMPARE(form.CppWebBrowser1->Requests(), requests);
     form.hide();
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -54,6 +55,8 @@ private slots:
     void dialogsAreCreatedHiddenOnTheMainWindowsConnection();
 
 private:
+    // The windows' bank folder: empty, so their start-up finds no bank.
+    QTemporaryDir noBank_;
     std::unique_ptr<platform::MessageRecorder> recorder_;
     std::unique_ptr<TFormBaby> form_;
 };
@@ -61,7 +64,7 @@ private:
 void MainWindowTest::init()
 {
     recorder_ = std::make_unique<platform::MessageRecorder>();
-    form_ = std::make_unique<TFormBaby>();
+    form_ = std::make_unique<TFormBaby>(noBank_.path());
 }
 
 void MainWindowTest::cleanup()
@@ -142,7 +145,7 @@ void MainWindowTest::showSequenceResetsThePagesAndCountsTheBank()
 
 void MainWindowTest::failedCountEndsTheShowSequence()
 {
-    // No bank beside the test program: the preparation has already failed,
+    // No bank in the window's folder: the preparation has already failed,
     // and the count fails again, ending the sequence before the frame size
     // and the relief page.
     QCOMPARE(recorder_->errorBoxes().size(), 1);
@@ -221,7 +224,7 @@ void MainWindowTest::sizeLimits()
 void MainWindowTest::dialogsAreCreatedHiddenOnTheMainWindowsConnection()
 {
     AppWindows windows;
-    CreateWindows(windows);
+    CreateWindows(windows, noBank_.path());
     const platform::db::Connection *shared = windows.FormBaby->ADOConnection1.get();
     QCOMPARE(&windows.FormBaby->ADOTemp->GetConnection(), shared);
     QCOMPARE(&windows.FormAdd->ADOQuestion->GetConnection(), shared);

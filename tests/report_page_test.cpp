@@ -4,6 +4,7 @@
 #include "support/type_text.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -25,6 +26,7 @@ class ReportPageTest : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir noBank; // the window's bank folder: no bank in it
     std::unique_ptr<platform::MessageRecorder> boxes;
     std::unique_ptr<TFormBaby> form;
 
@@ -53,7 +55,7 @@ private slots:
     void init()
     {
         boxes = std::make_unique<platform::MessageRecorder>();
-        form = std::make_unique<TFormBaby>();
+        form = std::make_unique<TFormBaby>(noBank.path());
         form->ShowFirst();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->suiPageControl1->setCurrentWidget(form->suiTabSheet2);

@@ -50,14 +50,13 @@ QString Count(int n)
 struct EditWindow {
     platform::MessageRecorder recorder;
     searchtest::TempBank bank{kRows};
-    TFormBaby form;
+    TFormBaby form{bank.Folder()};
     std::unique_ptr<TFormAdd> formAdd;
     std::unique_ptr<TFormDao> formDao;
     std::unique_ptr<TFormBoli> formBoli;
 
     EditWindow()
     {
-        bank.Open(*form.ADOConnection1);
         formAdd = std::make_unique<TFormAdd>(*form.ADOConnection1, &form);
         formDao = std::make_unique<TFormDao>(*form.ADOConnection1);
         formAdd->SetImportDialog(formDao.get());
@@ -67,7 +66,7 @@ struct EditWindow {
         form.suiPageControl1->ShowPage(form.suiTabSheet4);
         form.show();
         form.activateWindow();
-        recorder.clear();
+        [&] { QCOMPARE(recorder.shown(), QStringList{}); }();
         searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
     }
 

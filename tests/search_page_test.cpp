@@ -13,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -56,9 +57,10 @@ QList<QWidget *> TabOrderFrom(QWidget *first, int count)
 
 // A window whose show sequence has run on a bank holding `rows`.
 struct ShownWindow {
-    explicit ShownWindow(const QList<QuestionRow> &rows, bool withSearchIndex = true) : bank(rows)
+    explicit ShownWindow(const QList<QuestionRow> &rows, bool withSearchIndex = true)
+        : bank(rows), form(bank.Folder())
     {
-        bank.Open(*form.ADOConnection1);
+        QCOMPARE(recorder.shown(), QStringList{});
         if (!withSearchIndex)
             searchtest::DropSearchIndex(*form.ADOConnection1);
         form.FormShow(&form);
@@ -69,7 +71,7 @@ struct ShownWindow {
     }
     void Type(const QString &text) { searchtest::TypeReplacing(form.EdtFound, text); }
 
-    platform::MessageRecorder recorder; // before the window: FormCreate may show boxes
+    platform::MessageRecorder recorder; // before the window, which opens the bank
     searchtest::TempBank bank;
     TFormBaby form;
 };
@@ -326,7 +328,8 @@ void SearchPageTest::emptyBankShowsZeroAndFindsNothing()
 void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
 {
     platform::MessageRecorder recorder;
-    TFormBaby form;
+    QTemporaryDir noBank;
+    TFormBaby form(noBank.path());
     recorder.clear();
     platform::RunGuarded([&] { form.FormShow(&form); });
     QCOMPARE(recorder.errorBoxes().size(), 1);

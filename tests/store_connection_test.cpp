@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/question_search.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -245,10 +246,10 @@ private slots:
                                                 QStringLiteral("O'Neil的问题")}));
     }
 
-    void topOneGivesAtMostOneRow()
+    void limitOneGivesAtMostOneRow()
     {
         Query query(connection_);
-        platform::db::RunQuerySequence(query, QStringLiteral("select top 1 * from t_faq"));
+        platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq limit 1"));
         QCOMPARE(query.RecordCount(), 1);
         QCOMPARE(query.FieldAsString(QStringLiteral("question")), QStringLiteral("abc"));
     }
@@ -269,10 +270,7 @@ private slots:
     void questionCountFollowsInsertsAndDeletes()
     {
         Query query(connection_);
-        auto count = [&] {
-            platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-            return query.RecordCount();
-        };
+        auto count = [&] { return questionbank::CountQuestions(query); };
         auto countStar = [&] {
             platform::db::RunQuerySequence(query, QStringLiteral("select count(*) as n from t_faq"));
             return query.FieldAsString(QStringLiteral("n")).toInt();

@@ -255,24 +255,21 @@ private slots:
         QCOMPARE(questionbank::ReadAllRows(connection), TaggedRows(QStringLiteral("L")));
     }
 
-    // The main window's create handler runs the preparation on the bank
-    // beside the executable; without one it shows exactly one error box and
+    // The main window's create handler runs the preparation on the bank in
+    // the folder it is given; without one it shows exactly one error box and
     // creates no file.
     void formCreateWithoutBankShowsOneErrorBox()
     {
-        const QString besideExe = questionbank::BankPath(questionbank::ExecutableDirectory());
-        if (QFileInfo::exists(besideExe) || QFileInfo::exists(questionbank::ScratchPath(questionbank::ExecutableDirectory())))
-            QSKIP("a bank lies beside the test executable");
+        const QString bank = questionbank::BankPath(exeDir_);
         CurrentDirectory cwd(otherDir_);
         platform::MessageRecorder recorder;
         {
-            TFormBaby window;
+            TFormBaby window(exeDir_);
             QVERIFY(!window.ADOConnection1->Connected());
         }
         QCOMPARE(recorder.errorBoxes(),
-                 QStringList{QStringLiteral("unable to open database file: %1.").arg(besideExe)});
-        QVERIFY(!QFileInfo::exists(besideExe));
-        QVERIFY(QDir(otherDir_).isEmpty());
+                 QStringList{QStringLiteral("unable to open database file: %1.").arg(bank)});
+        QCOMPARE(AllFiles(), QStringList{});
     }
 
     // A start-up killed right after any step leaves a bank that the next

@@ -32,8 +32,8 @@ constexpr PageSize kHelpSize{393, 537};
 
 } // namespace
 
-TFormBaby::TFormBaby(QWidget *parent)
-    : platform::SkinWindow(platform::SkinStyle::DeepBlue, parent)
+TFormBaby::TFormBaby(const QString &bankFolder, QWidget *parent)
+    : platform::SkinWindow(platform::SkinStyle::DeepBlue, parent), BankFolder(bankFolder)
 {
     setObjectName(QStringLiteral("FormBaby"));
     SetCaption(QStringLiteral("Orvalin 1.9"));

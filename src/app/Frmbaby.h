@@ -40,7 +40,11 @@ class DeletionUndo;
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
 public:
-    explicit TFormBaby(QWidget *parent = nullptr);
+    // `bankFolder` is the folder that holds the question bank faq.db (and
+    // the scratch copy an older start-up may have left); the create handler
+    // prepares and opens the bank there. The program passes the folder it
+    // keeps its bank in, tests a temporary folder of their own.
+    explicit TFormBaby(const QString &bankFolder, QWidget *parent = nullptr);
     ~TFormBaby() override;
 
     // The dialogs the search page opens; set by the entry point after they
@@ -224,6 +228,7 @@ private:
     // Runs the search again and selects line `line` (or the last line).
     void SearchAgain(int line);
 
+    const QString BankFolder;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
     std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;

@@ -16,8 +16,8 @@ struct AppWindows {
     std::unique_ptr<TFormBoli> FormBoli;
 };
 
-// Creates the main window (which prepares and opens the question bank), then
-// the three dialogs, hidden, with their queries on the main window's
-// connection, and tells the windows of each other. An error escapes to the
+// Creates the main window (which prepares and opens the question bank in
+// `bankFolder`), then the three dialogs, hidden, with their queries on the
+// main window's connection, and tells the windows of each other. An error escapes to the
 // caller; windows created before it stay in `windows`.
-void CreateWindows(AppWindows &windows);
+void CreateWindows(AppWindows &windows, const QString &bankFolder);

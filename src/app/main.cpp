@@ -3,6 +3,7 @@
 #include "app/app_windows.h"
 #include "platform/application.h"
 #include "platform/handler_guard.h"
+#include "questionbank/store/startup.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
     // Whatever escapes start-up or the event loop is shown in the standard
     // error box; the program then ends, returning 0 on every path.
     platform::RunGuarded([&] {
-        CreateWindows(windows);
+        CreateWindows(windows, questionbank::ExecutableDirectory());
         windows.FormBaby->ShowFirst();
         app.exec();
     });

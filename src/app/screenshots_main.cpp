@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "questionbank/store/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ int main(int argc, char *argv[])
     bool allSaved = true;
     AppWindows windows;
     platform::RunGuarded([&] {
-        CreateWindows(windows);
+        CreateWindows(windows, questionbank::ExecutableDirectory());
         TFormBaby *formBaby = windows.FormBaby.get();
         formBaby->ShowFirst();
         Settle(300);

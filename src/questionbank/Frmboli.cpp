@@ -134,7 +134,7 @@ void TFormBoli::FormShow(QObject *)
 void TFormBoli::suiButton1Click(QObject *)
 {
     platform::db::RunQuerySequence(*ADOTemp, kMarkedQuestions, {platform::db::LikeContaining(EdtBiaozhi->text())});
-    if (ADOTemp->RecordCount() == 0) {
+    if (ADOTemp->Eof()) {
         platform::ShowMessage(QStringLiteral("你似乎没有往数据里存放此类标记的题目"));
         return;
     }

@@ -1,8 +1,9 @@
-// FormCreate: prepares the question bank and opens the connection.
+// FormCreate: prepares the question bank in the window's bank folder and
+// opens the connection.
 #include "app/Frmbaby.h"
 #include "questionbank/store/startup.h"
 
 void TFormBaby::FormCreate(QObject *)
 {
-    questionbank::PrepareQuestionBank(*ADOConnection1, questionbank::ExecutableDirectory());
+    questionbank::PrepareQuestionBank(*ADOConnection1, BankFolder);
 }

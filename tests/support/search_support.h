@@ -21,6 +21,8 @@ class TempBank {
 public:
     explicit TempBank(const QList<questionbank::QuestionRow> &rows);
     const QString &Path() const { return path_; }
+    // The folder holding the bank, to start a main window on.
+    QString Folder() const { return dir_.path(); }
     // Opens `connection` on the bank as the program does at start-up.
     void Open(platform::db::Connection &connection) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/access_check.h"
 #include "platform/db/header_vfs.h"
+#include "platform/db/statement.h"
 #include "platform/error.h"
 
 #include <sqlite3.h>
@@ -35,11 +36,6 @@ ConnectionSettings ParseConnectionString(const QString &connectionString)
     settings.path = connectionString.mid(kSourcePiece.size(), end - kSourcePiece.size());
     settings.password = connectionString.mid(end + kSecurityPiece.size());
     return settings;
-}
-
-QString EngineMessage(sqlite3 *db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 Connection::Connection() = default;
@@ -111,8 +107,7 @@ void Connection::Close()
 void Connection::Execute(const char *sql)
 {
     EnsureOpen();
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        RaiseError(EngineMessage(db_));
+    ExecuteScript(db_, sql);
 }
 
 void Connection::BeginTrans()

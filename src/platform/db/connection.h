@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/statement.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -62,8 +64,5 @@ struct ConnectionSettings {
     QString password;
 };
 ConnectionSettings ParseConnectionString(const QString &connectionString);
-
-// The engine's current error message of `db` as text.
-QString EngineMessage(sqlite3 *db);
 
 } // namespace platform::db

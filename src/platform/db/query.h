@@ -3,13 +3,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVector>
-
-struct sqlite3_stmt;
+#include <memory>
 
 namespace platform::db {
 
 class Connection;
+class Statement;
 
 // A query component bound to the shared connection: a statement text, values
 // bound to its "?" / ":name" parameters, and, once active, a result to walk.
@@ -37,10 +36,15 @@ public:
     void BindValue(const QVariant &value);
     void BindValue(const QString &name, const QVariant &value);
 
+    // Closes the query and replaces its statement text and values with
+    // `statement` and `values` (bound in order).
+    void SetStatement(const QString &statement, const QVariantList &values = {});
+
     // Runs a statement that returns no rows (opens a closed connection first).
     void ExecSQL();
 
-    // On an active query: the exact number of rows of the result.
+    // On an active query: the exact number of rows of the result. The rows
+    // are read through once more to count them; the current row stays.
     int RecordCount();
     void First();
     void Next();
@@ -51,24 +55,23 @@ public:
 
     Connection &GetConnection() const { return connection_; }
 
-    // Implementation detail of the result: see query.cpp.
+private:
     struct Result;
 
-private:
-    void Prepare(sqlite3_stmt **out) const;
-    int CountWholeTable(const QString &table) const;
+    std::unique_ptr<Statement> Prepare() const;
+    void RequireActive() const;
 
     Connection &connection_;
     QStringList sql_;
     QVariantList positional_;
     QList<QPair<QString, QVariant>> named_;
-    Result *result_ = nullptr;
+    std::unique_ptr<Result> result_;
 };
 
-// The three fixed ways every statement on the question bank runs.
-// Query sequence: Active false; clear SQL; add the statement; bind; Active true.
+// The fixed ways every statement on the question bank runs: SetStatement,
+// then Active true for a statement that returns rows (the query sequence),
+// or ExecSQL for one that does not (the command sequence).
 void RunQuerySequence(Query &query, const QString &statement, const QVariantList &values = {});
-// Command sequence: Active false; clear SQL; add the statement; bind; ExecSQL.
 void RunCommandSequence(Query &query, const QString &statement, const QVariantList &values = {});
 // Append sequence: one new row of t_faq holding question and answer, stored
 // by a single insert with both texts bound.

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/search_index.h"
@@ -42,11 +43,7 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void Exec(const char *sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            platform::RaiseError(platform::db::EngineMessage(db_));
-    }
+    void Exec(const char *sql) { platform::db::ExecuteScript(db_, sql); }
     sqlite3 *handle() const { return db_; }
 
 private:
@@ -75,23 +72,13 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
         db.Exec("BEGIN");
         db.Exec(kSchema);
         platform::db::WriteAccessRecord(db.handle(), password);
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)", -1,
-                               &stmt, nullptr) != SQLITE_OK)
-            platform::RaiseError(platform::db::EngineMessage(db.handle()));
+        platform::db::Statement insert(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
         for (const QuestionRow &row : rows) {
-            const QByteArray question = row.question.toUtf8();
-            const QByteArray answer = row.answer.toUtf8();
-            sqlite3_bind_text(stmt, 1, question.constData(), int(question.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 2, answer.constData(), int(answer.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-            if (rc != SQLITE_DONE) {
-                sqlite3_finalize(stmt);
-                platform::RaiseError(platform::db::EngineMessage(db.handle()));
-            }
+            insert.BindText(1, row.question);
+            insert.BindText(2, row.answer);
+            insert.Run();
+            insert.Reset();
         }
-        sqlite3_finalize(stmt);
         CreateSearchIndex(db.handle()); // without it, searches scan the table
         db.Exec("COMMIT");
     }

@@ -36,11 +36,3 @@ void DisguiseDbHeader(const QString &path)
 {
     WriteHeader(path, platform::db::kDisguiseHeader);
 }
-
-QByteArray ReadDbHeader(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(platform::db::kHeaderSize);
-}

@@ -10,6 +10,3 @@
 void RestoreDbHeader(const QString &path);  // the Jet signature
 void DisguiseDbHeader(const QString &path); // the disguise header
 
-// Bytes 0-15 of the file at `path` (fewer for a shorter file; empty when it
-// cannot be read).
-QByteArray ReadDbHeader(const QString &path);

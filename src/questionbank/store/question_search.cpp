@@ -2,11 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
-#include "platform/error.h"
 
-#include <memory>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -50,45 +48,22 @@ int CodePointCount(const QString &text)
     return count;
 }
 
-QString ColumnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text != nullptr ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-}
-
 // Runs the search on the query's connection and reads the rows straight into
-// the two lists. The query component would keep its own copy of every row
-// and hand each field out by column name, which on ten thousand hits costs
-// as much as the search itself; the query is closed instead, as after any
-// statement that left no result open.
+// the two lists. The query component would hand each field out by column
+// name, which on ten thousand hits costs as much as the search itself; the
+// query is closed instead, as after any statement that left no result open.
 QuestionRows RunSearch(Query &query, const QString &statement, const QStringList &values)
 {
     query.SetActive(false);
-    platform::db::Connection &connection = query.GetConnection();
-    connection.EnsureOpen();
-    sqlite3 *db = connection.Handle();
-
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray text = statement.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        platform::RaiseError(platform::db::EngineMessage(db));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray value = values.at(i).toUtf8();
-        if (sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT)
-            != SQLITE_OK)
-            platform::RaiseError(platform::db::EngineMessage(db));
-    }
-
+    platform::db::Statement search(query.GetConnection(), statement);
+    for (int i = 0; i < values.size(); ++i)
+        search.BindText(i + 1, values.at(i));
     QuestionRows rows;
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        rows.questions.append(ColumnText(raw, 0));
-        rows.answers.append(ColumnText(raw, 1));
-        rows.ids.append(sqlite3_column_int64(raw, 2));
+    while (search.Step()) {
+        rows.questions.append(search.ColumnText(0));
+        rows.answers.append(search.ColumnText(1));
+        rows.ids.append(search.ColumnInt(2));
     }
-    if (rc != SQLITE_DONE)
-        platform::RaiseError(platform::db::EngineMessage(db));
     return rows;
 }
 
@@ -123,8 +98,22 @@ QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path
 
 int CountQuestions(Query &query)
 {
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    return query.RecordCount();
+    query.SetActive(false);
+    platform::db::Connection &connection = query.GetConnection();
+    // A bank keeps the row count of t_faq in orvalin_count, maintained by
+    // triggers: reading it does not grow with the table. A bank without it
+    // has its rows counted by the engine.
+    platform::db::Statement kept(connection, QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'orvalin_count'"));
+    const bool hasKeptCount = kept.Step() && kept.ColumnInt(0) > 0;
+    platform::db::Statement count(
+        connection, hasKeptCount ? QStringLiteral("SELECT n FROM orvalin_count WHERE tbl = 't_faq'")
+                                 : QStringLiteral("SELECT count(*) FROM t_faq"));
+    if (count.Step())
+        return int(count.ColumnInt(0));
+    platform::db::Statement all(connection, QStringLiteral("SELECT count(*) FROM t_faq"));
+    all.Step();
+    return int(all.ColumnInt(0));
 }
 
 } // namespace questionbank

@@ -1,0 +1,123 @@
+// The one statement type: every failure raises the engine's message, rows read
+// back as written, and a reset statement runs again with new values.
+
+#include "platform/db/statement.h"
+#include "platform/error.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+using platform::db::Statement;
+
+using Body = std::function<void(sqlite3 *)>;
+Q_DECLARE_METATYPE(Body)
+
+namespace {
+
+QString Error(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const platform::Error &error) {
+        return error.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+class DbStatementTest : public QObject {
+    Q_OBJECT
+
+    sqlite3 *db_ = nullptr;
+
+private slots:
+    void init()
+    {
+        QCOMPARE(sqlite3_open(":memory:", &db_), SQLITE_OK);
+        platform::db::ExecuteScript(db_, "CREATE TABLE t(a TEXT, b INTEGER, c BLOB);"
+                                         "CREATE TABLE u(a TEXT UNIQUE)");
+    }
+    void cleanup() { sqlite3_close(db_); }
+
+    void valuesReadBackAsBound()
+    {
+        Statement insert(db_, "INSERT INTO t(a, b, c) VALUES(?, ?, ?)");
+        const QList<QVariantList> rows = {
+            {QStringLiteral("题'库\"%"), 42, QByteArray("\0\1x", 3)},
+            {QVariant(), QVariant(), QVariant()},
+        };
+        for (const QVariantList &row : rows) {
+            for (int i = 0; i < row.size(); ++i)
+                insert.Bind(i + 1, row.at(i));
+            insert.Run();
+            insert.Reset();
+        }
+        Statement select(db_, "SELECT a, b, c FROM t ORDER BY rowid");
+        QCOMPARE(select.ColumnCount(), 3);
+        QCOMPARE(select.ColumnName(1), QStringLiteral("b"));
+        QVERIFY(select.Step());
+        QCOMPARE(select.ColumnText(0), QStringLiteral("题'库\"%"));
+        QCOMPARE(select.ColumnInt(1), 42);
+        QCOMPARE(select.ColumnBlob(2), QByteArray("\0\1x", 3));
+        QVERIFY(select.Step());
+        QCOMPARE(select.ColumnText(0), QString());
+        QCOMPARE(select.ColumnInt(1), 0);
+        QCOMPARE(select.ColumnBlob(2), QByteArray());
+        QVERIFY(!select.Step());
+    }
+
+    void failuresRaiseTheEngineMessage_data()
+    {
+        QTest::addColumn<Body>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax") << Body([](sqlite3 *db) {
+            Statement(db, "SELEC 1");
+        }) << QStringLiteral("near \"SELEC\": syntax error");
+        QTest::newRow("empty text") << Body([](sqlite3 *db) {
+            Statement(db, "  ");
+        }) << QStringLiteral("The query has no statement to run");
+        QTest::newRow("second statement") << Body([](sqlite3 *db) {
+            Statement(db, "SELECT 1; DELETE FROM t");
+        }) << QStringLiteral("A query runs one statement at a time");
+        QTest::newRow("bind beyond the parameters") << Body([](sqlite3 *db) {
+            Statement(db, "SELECT ?").BindText(2, QStringLiteral("x"));
+        }) << QStringLiteral("column index out of range");
+        QTest::newRow("unknown name") << Body([](sqlite3 *db) {
+            Statement(db, "SELECT :a").ParameterIndex(QStringLiteral("b"));
+        }) << QStringLiteral("The statement has no parameter :b");
+        QTest::newRow("constraint on step") << Body([](sqlite3 *db) {
+            Statement insert(db, "INSERT INTO u(a) VALUES('x')");
+            insert.Run();
+            insert.Reset();
+            insert.Run();
+        }) << QStringLiteral("UNIQUE constraint failed: u.a");
+        QTest::newRow("script") << Body([](sqlite3 *db) {
+            platform::db::ExecuteScript(db, "SELECT 1; DROP TABLE none");
+        }) << QStringLiteral("no such table: none");
+    }
+    void failuresRaiseTheEngineMessage()
+    {
+        QFETCH(Body, body);
+        QFETCH(QString, message);
+        QCOMPARE(Error([&] { body(db_); }), message);
+    }
+
+    // A failed step leaves the statement usable: the next values go in.
+    void statementRunsAgainAfterAFailure()
+    {
+        Statement insert(db_, "INSERT INTO u(a) VALUES(?)");
+        insert.BindText(1, QStringLiteral("x"));
+        insert.Run();
+        insert.Reset();
+        QCOMPARE(Error([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
+        insert.BindText(1, QStringLiteral("y"));
+        insert.Run();
+        Statement count(db_, "SELECT count(*) FROM u");
+        QVERIFY(count.Step());
+        QCOMPARE(count.ColumnInt(0), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(DbStatementTest)
+#include "db_statement_test.moc"
