@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 QString MakeText(int lines)
 {
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
         timer.start();
         int stored = 0;
         for (const questionbank::QuestionRow &row : rows) {
-            platform::db::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(query, row.question, row.answer);
             ++stored;
             if ((stored % 256) == 0 && timer.nsecsElapsed() / 1e9 > baselineLimit)
                 break;

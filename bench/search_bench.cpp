@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 // Random questions are drawn from these characters; the planted keywords
 // and the keywords found nowhere use characters outside them, so their hit

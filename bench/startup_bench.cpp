@@ -6,10 +6,12 @@
 //
 //   startup_bench [MEGABYTES]   (default 200)
 
+#include "app/app_identity.h"
 #include "app/Frmbaby.h"
 #include "platform/application.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/messages.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/startup.h"
@@ -26,7 +28,7 @@
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 // Fills the bank in `dir` with rows of about 200 bytes until the file holds
 // `megabytes`.
@@ -42,7 +44,7 @@ void FillBank(const QString &dir, qint64 megabytes)
     while (QFileInfo(questionbank::BankPath(dir)).size() < target) {
         connection.BeginTrans();
         for (int i = 0; i < 20000; ++i, ++n)
-            platform::db::RunAppendSequence(query, question.arg(n), answer.arg(n));
+            questionbank::RunAppendSequence(query, question.arg(n), answer.arg(n));
         connection.CommitTrans();
     }
 }
@@ -136,7 +138,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
     const bool withWindow = qEnvironmentVariableIsEmpty("ORVALIN_BENCH_NO_WINDOW");
 

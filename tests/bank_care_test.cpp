@@ -5,6 +5,7 @@
 #include "platform/db/header_vfs.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_edit.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
@@ -381,7 +382,7 @@ void BankCareTest::toolTidiesOnlyWithApply()
 
     // The backup is a bank that opens as it was.
     platform::db::Connection restored;
-    questionbank::OpenBank(restored, backup, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(restored, backup, QString::fromLatin1(questionbank::kDatabasePassword));
     QCOMPARE(questionbank::ReadAllRows(restored), rows);
 }
 

@@ -1,6 +1,7 @@
 // The pages "查询必知", "关注灾区" and "更多帮助" of the real main window: texts,
 // looks and positions, read-only memos, the links, and the relief page's one
 // navigation at start-up. One executable, so the web engine starts once.
+#include "app/app_identity.h"
 #include "app/Frmbaby.h"
 #include "app/web_addresses.h"
 #include "platform/application.h"
@@ -528,7 +529,7 @@ int main(int argc, char *argv[])
 {
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
     InfoPagesTest test;
     return QTest::qExec(&test, argc, argv);
 }

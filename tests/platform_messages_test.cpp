@@ -1,4 +1,5 @@
 // The message box, the standard error box and the handler guard.
+#include "app/app_identity.h"
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
@@ -32,7 +33,7 @@ private slots:
 
 void PlatformMessagesTest::initTestCase()
 {
-    platform::SetUpApplication(*qApp);
+    app::SetUpApplication(*qApp);
 }
 
 void PlatformMessagesTest::errorBoxText_data()

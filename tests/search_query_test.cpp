@@ -2,6 +2,7 @@
 // by every search path, and that the index follows the table's changes.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 #include "support/search_support.h"
@@ -145,7 +146,7 @@ void SearchQueryTest::indexFollowsInsertsUpdatesAndDeletes()
     QVERIFY(questionbank::EnsureSearchIndex(connection));
     platform::db::Query query(connection);
 
-    platform::db::RunAppendSequence(query, QStringLiteral("新加的中国题"), QStringLiteral("新"));
+    questionbank::RunAppendSequence(query, QStringLiteral("新加的中国题"), QStringLiteral("新"));
     platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"),
                                      {QStringLiteral("导入的题目中国"), QStringLiteral("导")});
     QCOMPARE(FindQuestions(query, QStringLiteral("中国")).questions,
@@ -185,7 +186,7 @@ void SearchQueryTest::bankWithoutIndexGetsItOnce()
     platform::db::RunCommandSequence(query, QStringLiteral("DROP TRIGGER faq_search_ai"));
     QVERIFY(!questionbank::HasSearchIndex(connection));
     QVERIFY(questionbank::EnsureSearchIndex(connection));
-    platform::db::RunAppendSequence(query, QStringLiteral("后来的中国题"), QStringLiteral("后"));
+    questionbank::RunAppendSequence(query, QStringLiteral("后来的中国题"), QStringLiteral("后"));
     QCOMPARE(FindQuestions(query, QStringLiteral("中国")).questions,
              (QStringList{"中国的首都是哪里", "abc中国", "后来的中国题"}));
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
@@ -21,7 +22,7 @@ using questionbank::QuestionRow;
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
 const QList<QuestionRow> kRows = {
     {QStringLiteral("abc"), QStringLiteral("1")},
@@ -67,7 +68,7 @@ class StoreConnectionTest : public QObject {
         QFile::remove(bank_);
         questionbank::CreateBank(bank_, kRows, kPassword);
         RestoreDbHeader(bank_);
-        connection_.SetConnectionString(platform::db::BuildConnectionString(bank_, kPassword));
+        questionbank::PointAtBank(connection_, bank_, kPassword);
         connection_.SetConnected(true);
     }
 
@@ -114,6 +115,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, opens);
         Connection connection;
+        connection.SetOpenRules(questionbank::BankOpenRules());
         connection.SetConnectionString(platform::db::BuildConnectionString(bank_, password));
         const QString error = Error([&] { connection.SetConnected(true); });
         QCOMPARE(connection.Connected(), opens);
@@ -132,7 +134,7 @@ private slots:
         sqlite3_close(db);
         RestoreDbHeader(plain);
         Connection connection;
-        connection.SetConnectionString(platform::db::BuildConnectionString(plain, kPassword));
+        questionbank::PointAtBank(connection, plain, kPassword);
         QCOMPARE(Error([&] { connection.EnsureOpen(); }),
                  QStringLiteral("Not a password-protected question bank: ") + plain);
     }
@@ -142,7 +144,7 @@ private slots:
         const QString missing = dir_->filePath(QStringLiteral("none/faq.db"));
         QDir(dir_->path()).mkdir(QStringLiteral("none"));
         Connection connection;
-        connection.SetConnectionString(platform::db::BuildConnectionString(missing, kPassword));
+        questionbank::PointAtBank(connection, missing, kPassword);
         QCOMPARE(Error([&] { connection.EnsureOpen(); }),
                  QStringLiteral("unable to open database file: ") + missing);
         QVERIFY(QDir(dir_->filePath(QStringLiteral("none"))).isEmpty());
@@ -168,8 +170,7 @@ private slots:
             QVERIFY(!query.Active());
         }
         // A wrong bank keeps failing with the engine's message too.
-        connection.SetConnectionString(
-            platform::db::BuildConnectionString(dir_->filePath(QStringLiteral("gone.db")), kPassword));
+        questionbank::PointAtBank(connection, dir_->filePath(QStringLiteral("gone.db")), kPassword);
         for (int attempt = 0; attempt < 2; ++attempt)
             QCOMPARE(Error([&] { platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq")); }),
                      QStringLiteral("unable to open database file: ") + dir_->filePath(QStringLiteral("gone.db")));
@@ -259,7 +260,7 @@ private slots:
         Query query(connection_);
         const QString question = QStringLiteral("It's 100% \"quoted\"; drop table t_faq;--？T");
         const QString answer = QStringLiteral("答案'+'加号");
-        platform::db::RunAppendSequence(query, question, answer);
+        questionbank::RunAppendSequence(query, question, answer);
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq where question = ?"), {question});
         QCOMPARE(query.RecordCount(), 1);
         QCOMPARE(query.FieldAsString(QStringLiteral("answer")), answer);
@@ -275,7 +276,7 @@ private slots:
             platform::db::RunQuerySequence(query, QStringLiteral("select count(*) as n from t_faq"));
             return query.FieldAsString(QStringLiteral("n")).toInt();
         };
-        platform::db::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
         platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"),
                                          {QStringLiteral("q2"), QStringLiteral("a2")});
         QCOMPARE(count(), int(kRows.size()) + 2);
@@ -289,14 +290,14 @@ private slots:
     {
         Query query(connection_);
         connection_.BeginTrans();
-        platform::db::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
-        platform::db::RunAppendSequence(query, QStringLiteral("x2"), QStringLiteral("y"));
+        questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
+        questionbank::RunAppendSequence(query, QStringLiteral("x2"), QStringLiteral("y"));
         connection_.RollbackTrans();
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size()));
 
         connection_.BeginTrans();
-        platform::db::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
+        questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
         connection_.CommitTrans();
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size()) + 1);
@@ -328,9 +329,9 @@ private slots:
     void nothingLiesBesideTheBankAfterWrites()
     {
         Query query(connection_);
-        platform::db::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
         connection_.BeginTrans();
-        platform::db::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
         connection_.CommitTrans();
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         query.SetActive(false);

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -29,7 +30,7 @@ using questionbank::QuestionRow;
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 const QByteArray kJet(platform::db::kJetSignature, 16);
 const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
 
@@ -352,7 +353,7 @@ private slots:
             Query query(connection);
             connection.BeginTrans();
             for (int i = 0; i < 300; ++i)
-                platform::db::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+                questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
             connection.CommitTrans();
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
+#include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
@@ -21,7 +22,7 @@ using questionbank::QuestionRow;
 
 namespace {
 
-const QString kPassword = QString::fromLatin1(platform::db::kDatabasePassword);
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 const QByteArray kJet(platform::db::kJetSignature, 16);
 const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
@@ -59,7 +60,7 @@ QList<QuestionRow> SomeRows(int n)
 
 void OpenSigned(Connection &connection, const QString &bank)
 {
-    connection.SetConnectionString(platform::db::BuildConnectionString(bank, kPassword));
+    questionbank::PointAtBank(connection, bank, kPassword);
     connection.SetConnected(true);
 }
 
@@ -174,7 +175,7 @@ private slots:
             connection.BeginTrans();
             for (int i = 0; i < 400; ++i) {
                 const QuestionRow row{QStringLiteral("批%1行%2").arg(batch).arg(i), QString(300, QChar(0x5B57))};
-                platform::db::RunAppendSequence(query, row.question, row.answer);
+                questionbank::RunAppendSequence(query, row.question, row.answer);
                 expected.append(row);
             }
             connection.CommitTrans();
@@ -209,7 +210,7 @@ private slots:
         connection.BeginTrans();
         platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
         for (int i = 0; i < 2000; ++i)
-            platform::db::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
+            questionbank::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
         // The small cache has spilled changed pages into the bank: take the
         // files as a crash would leave them.
         QDir(dir_->path()).mkdir(QStringLiteral("crash"));

@@ -1,5 +1,6 @@
 // The tray icon: hiding the application into the notification area and
 // bringing it back, and an ordinary minimize where there is no such area.
+#include "app/app_identity.h"
 #include "platform/application.h"
 #include "platform/skin/skin.h"
 #include "platform/tray.h"
@@ -69,7 +70,7 @@ private slots:
 
 void TrayTest::iconShowsTheApplicationIconWithoutMenuOrTooltip()
 {
-    QApplication::setWindowIcon(platform::ApplicationIcon());
+    QApplication::setWindowIcon(app::ApplicationIcon());
     TrayFixture f;
     const QSystemTrayIcon *icon = f.tray->Icon();
     QVERIFY(icon != nullptr);

@@ -1,4 +1,5 @@
 // The link label's look, hover colours and click, and the picture button.
+#include "app/app_identity.h"
 #include "platform/skin/skin.h"
 #include "platform/url_label.h"
 
@@ -142,6 +143,7 @@ void UrlLabelTest::recordersNest()
 void UrlLabelTest::imageButtonDrawsItsLogoAtItsSize()
 {
     platform::ImageButton button;
+    button.SetPicture(app::DrawLogo);
     for (const QSize size : {QSize(88, 31), QSize(24, 24), QSize(120, 40)}) {
         button.resize(size);
         const QImage image = button.grab().toImage();

@@ -1,5 +1,6 @@
 // Orvalin: growth query, growth report and the exam helper's question bank.
 
+#include "app/app_identity.h"
 #include "app/app_windows.h"
 #include "platform/application.h"
 #include "platform/handler_guard.h"
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
 {
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
 
     AppWindows windows;
     // Whatever escapes start-up or the event loop is shown in the standard

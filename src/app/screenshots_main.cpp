@@ -5,6 +5,7 @@
 //
 //   orvalin-screenshots <output directory>
 
+#include "app/app_identity.h"
 #include "app/app_windows.h"
 #include "platform/application.h"
 #include "platform/handler_guard.h"
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
 {
     platform::PrepareProcess();
     QApplication app(argc, argv);
-    platform::SetUpApplication(app);
+    app::SetUpApplication(app);
     const QDir outputDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     if (!QDir().mkpath(outputDir.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(outputDir.path()));

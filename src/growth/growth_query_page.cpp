@@ -1,5 +1,6 @@
 // Page "查询成长": the growth query.
 #include "app/Frmbaby.h"
+#include "app/app_identity.h"
 
 #include "growth/growth_query.h"
 #include "growth/page_controls.h"
@@ -48,25 +49,6 @@ const QStringList kUpdateNotes{
     QStringLiteral("　　　　　　　　　　　　　　　　　　——Orvalin 工作室"),
 };
 
-// The small logo over the memo's lower right corner.
-QPixmap LogoPixmap()
-{
-    QPixmap pixmap(44, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, 18);
-    gradient.setColorAt(0, QColor(0x5B, 0x8F, 0xD9));
-    gradient.setColorAt(1, QColor(0x1C, 0x3F, 0x94));
-    painter.setBrush(gradient);
-    painter.setPen(QColor(0x10, 0x2A, 0x6B));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 43, 17), 4, 4);
-    painter.setPen(Qt::white);
-    painter.setFont(platform::UiFont(9, true));
-    painter.drawText(QRect(0, 0, 44, 18), Qt::AlignCenter, QStringLiteral("Orvalin"));
-    return pixmap;
-}
-
 } // namespace
 
 void TFormBaby::BuildGrowthQueryPage()
@@ -113,7 +95,7 @@ void TFormBaby::BuildGrowthQueryPage()
 
     suiImageButton1 = Place(new platform::ImageButton(page), "suiImageButton1",
                             QStringLiteral("suiImageButton1"), {335, 458, 44, 18});
-    suiImageButton1->setPixmap(LogoPixmap());
+    suiImageButton1->SetPicture(app::DrawLogo);
     suiImageButton1->raise(); // over the memo's corner
 
     QWidget::setTabOrder(suiComboBox1, EdtZZ);

@@ -1,11 +1,7 @@
 #include "platform/application.h"
 
-#include "platform/messages.h"
-
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTranslator>
 #include <cstdlib>
 
@@ -26,42 +22,17 @@ void PrepareProcess()
 #endif
 }
 
-void SetUpApplication(QApplication &app)
+void SetUpApplication(QApplication &app, const QString &title, const QIcon &icon)
 {
-    app.setApplicationName(QString::fromUtf8(kApplicationTitle));
-    app.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-    app.setWindowIcon(ApplicationIcon());
+    app.setApplicationName(title);
+    app.setApplicationDisplayName(title);
+    app.setWindowIcon(icon);
     app.setQuitOnLastWindowClosed(false);
 
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_zh_CN"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
-}
-
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        // A pet's paw: one pad and four toes on a deep-blue disc.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 44, 200));
-        p.drawEllipse(QRectF(0, 0, s, s));
-        p.setBrush(QColor(255, 236, 170));
-        p.drawEllipse(QRectF(s * 0.30, s * 0.45, s * 0.40, s * 0.34));
-        p.drawEllipse(QRectF(s * 0.16, s * 0.30, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.33, s * 0.16, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.52, s * 0.16, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.69, s * 0.30, s * 0.15, s * 0.18));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 } // namespace platform

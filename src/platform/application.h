@@ -10,11 +10,8 @@ namespace platform {
 // engine's needs: shared OpenGL contexts, no sandbox when running as root).
 void PrepareProcess();
 
-// Title "Orvalin", the application icon and Qt's own Chinese translations,
-// so that standard buttons read "确定".
-void SetUpApplication(QApplication &app);
-
-// The program's icon, drawn by us; the tray icon shows the same picture.
-QIcon ApplicationIcon();
+// The application's title (the caption of every message box) and icon, and
+// Qt's own Chinese translations, so that standard buttons read "确定".
+void SetUpApplication(QApplication &app, const QString &title, const QIcon &icon);
 
 } // namespace platform

@@ -26,7 +26,7 @@ void CentreOnScreen(QMessageBox &box)
 
 void ExecBox(QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     CentreOnScreen(box);
@@ -65,7 +65,7 @@ int AskQuestion(const QString &text, const QStringList &buttons, int defaultButt
 {
     if (g_presenter != nullptr)
         return g_presenter->question(text, buttons, defaultButton);
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton *> added;

@@ -5,13 +5,12 @@
 #include <functional>
 
 // The two kinds of box the program shows:
-//  - ShowMessage: a modal box captioned with the application title
-//    ("Orvalin"), the text, one OK button, no icon, centred on the screen;
+//  - ShowMessage: a modal box captioned with the application's display name
+//    (set by SetUpApplication), the text, one OK button, no icon, centred on
+//    the screen;
 //  - the standard error box: the same caption, the error icon, the error's
 //    message (with a full stop appended by ErrorBoxText), one OK button.
 namespace platform {
-
-inline constexpr const char *kApplicationTitle = "Orvalin";
 
 void ShowMessage(const QString &text);
 void ShowErrorBox(const QString &errorMessage);

@@ -1,6 +1,5 @@
 #include "platform/tray.h"
 
-#include "platform/application.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -32,10 +31,9 @@ bool TrayIcon::IsRestoring(const QWidget *window)
 
 TrayIcon::TrayIcon(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainWindow)
 {
-    QIcon picture = QApplication::windowIcon();
-    if (picture.isNull())
-        picture = ApplicationIcon();
-    icon_ = new QSystemTrayIcon(picture, this);
+    // The main window's icon, which is the application's unless it has one
+    // of its own.
+    icon_ = new QSystemTrayIcon(mainWindow->windowIcon(), this);
     icon_->setObjectName(QStringLiteral("TrayIcon1"));
     // No menu and no tooltip; only a double-click does something.
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

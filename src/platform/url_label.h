@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QUrl>
+#include <functional>
 
 namespace platform {
 
@@ -61,18 +63,19 @@ private:
 };
 
 // A small picture button that does nothing when clicked: it shows the
-// program's logo, drawn to fit its size.
+// picture it is given, drawn to fit its size.
 class ImageButton : public QLabel {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget *parent = nullptr);
 
+    void SetPicture(std::function<QPixmap(const QSize &)> drawPicture);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-};
 
-// The logo ImageButton shows: a blue badge with a paw and, when there is
-// room, the program's name.
-QPixmap DrawLogo(const QSize &size);
+private:
+    std::function<QPixmap(const QSize &)> drawPicture_;
+};
 
 } // namespace platform

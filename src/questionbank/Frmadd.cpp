@@ -6,6 +6,7 @@
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "platform/tray.h"
+#include "questionbank/store/batch_insert.h"
 #include "questionbank/Frmdao.h"
 #include "questionbank/store/bank_edit.h"
 #include "questionbank/store/duplicate_rows.h"
@@ -161,7 +162,7 @@ bool TFormAdd::SaveQuestion()
         // A skipped duplicate counts as saved: the bank already holds it.
         if (!ConfirmNewQuestion({question, answer}))
             return true;
-        platform::db::RunAppendSequence(*ADOQuestion, question, answer);
+        questionbank::RunAppendSequence(*ADOQuestion, question, answer);
     }
     emit QuestionsChanged();
     return true;

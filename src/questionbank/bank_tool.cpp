@@ -13,6 +13,7 @@
 //                                    that step (used by the crash tests)
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
@@ -38,7 +39,7 @@ void OpenToolBank(platform::db::Connection &connection, const QString &bank)
 {
     if (!QFileInfo(bank).isFile())
         platform::RaiseError(QStringLiteral("找不到题库 %1").arg(bank));
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
 }
 
 int Create(const QString &bank, const QString &linesPath)
@@ -48,7 +49,7 @@ int Create(const QString &bank, const QString &linesPath)
         platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
         questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
-    questionbank::CreateBank(bank, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());
     return 0;

@@ -9,8 +9,8 @@
 DialogTestBank::DialogTestBank(const QList<questionbank::QuestionRow> &rows)
 {
     const QString path = dir_.filePath(QStringLiteral("faq.db"));
-    questionbank::CreateBank(path, rows, QString::fromLatin1(platform::db::kDatabasePassword));
-    questionbank::OpenBank(connection_, path, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(path, rows, QString::fromLatin1(questionbank::kDatabasePassword));
+    questionbank::OpenBank(connection_, path, QString::fromLatin1(questionbank::kDatabasePassword));
     // As the program's bank has it once the search page has been shown.
     questionbank::EnsureSearchIndex(connection_);
 }

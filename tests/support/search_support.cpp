@@ -14,12 +14,12 @@ namespace searchtest {
 TempBank::TempBank(const QList<questionbank::QuestionRow> &rows)
     : path_(dir_.filePath(QStringLiteral("faq.db")))
 {
-    questionbank::CreateBank(path_, rows, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::CreateBank(path_, rows, QString::fromLatin1(questionbank::kDatabasePassword));
 }
 
 void TempBank::Open(platform::db::Connection &connection) const
 {
-    questionbank::OpenBank(connection, path_, QString::fromLatin1(platform::db::kDatabasePassword));
+    questionbank::OpenBank(connection, path_, QString::fromLatin1(questionbank::kDatabasePassword));
 }
 
 void DropSearchIndex(platform::db::Connection &connection)

@@ -1,7 +1,5 @@
 #include "platform/db/connection.h"
 
-#include "platform/db/access_check.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 
@@ -45,9 +43,31 @@ Connection::~Connection()
     Close();
 }
 
+void Connection::SetDatabase(const QString &path, const QString &password)
+{
+    named_ = true;
+    valid_ = true;
+    path_ = path;
+    password_ = password;
+}
+
 void Connection::SetConnectionString(const QString &connectionString)
 {
-    connectionString_ = connectionString;
+    const ConnectionSettings settings = ParseConnectionString(connectionString);
+    named_ = !connectionString.isEmpty();
+    valid_ = settings.valid;
+    path_ = settings.path;
+    password_ = settings.password;
+}
+
+QString Connection::ConnectionString() const
+{
+    return valid_ ? BuildConnectionString(path_, password_) : QString();
+}
+
+void Connection::SetOpenRules(OpenRules rules)
+{
+    rules_ = std::move(rules);
 }
 
 void Connection::SetConnected(bool connected)
@@ -66,29 +86,29 @@ void Connection::EnsureOpen()
 
 void Connection::Open()
 {
-    const ConnectionSettings settings = ParseConnectionString(connectionString_);
-    if (!settings.valid || settings.path.isEmpty())
-        RaiseError(connectionString_.isEmpty()
-                       ? QStringLiteral("The connection has no question bank to open")
-                       : QStringLiteral("The connection string names no question bank"));
+    if (!valid_ || path_.isEmpty())
+        RaiseError(named_ ? QStringLiteral("The connection string names no question bank")
+                          : QStringLiteral("The connection has no question bank to open"));
 
     sqlite3 *db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing bank is an error, not a new file.
-    const int rc = sqlite3_open_v2(settings.path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, HeaderVfsName());
+    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new file.
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rules_.vfs);
     if (rc != SQLITE_OK) {
-        const QString message = rc == SQLITE_NOTADB ? HeaderRefusedMessage(settings.path)
-                                                    : QStringLiteral("%1: %2").arg(EngineMessage(db), settings.path);
+        const QString message = rc == SQLITE_NOTADB && rules_.refusedMessage
+                                    ? rules_.refusedMessage(path_)
+                                    : QStringLiteral("%1: %2").arg(EngineMessage(db), path_);
         sqlite3_close_v2(db);
         RaiseError(message);
     }
     sqlite3_busy_timeout(db, 2000);
     try {
         // The rollback journal, deleted at the end of each transaction, so
-        // nothing stays beside the bank.
+        // nothing stays beside the database.
         if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            RaiseError(QStringLiteral("%1: %2").arg(EngineMessage(db), settings.path));
-        VerifyAccess(db, settings.password, settings.path);
+            RaiseError(QStringLiteral("%1: %2").arg(EngineMessage(db), path_));
+        if (rules_.checkAccess)
+            rules_.checkAccess(db, password_, path_);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;

@@ -3,18 +3,35 @@
 #include "platform/db/statement.h"
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
 namespace platform::db {
 
-// The one database connection of the program, over SQLite through the
-// header-mapping VFS (header_vfs.h). Its connection string has four pieces:
+// Raises platform::Error when `password` does not give access to the database
+// just opened from `path` as `db`.
+using AccessCheck = std::function<void(sqlite3 *db, const QString &password, const QString &path)>;
+
+// What a database needs beyond its path and password to be opened. The
+// defaults open a plain SQLite file through the engine's own file access and
+// check no password.
+struct OpenRules {
+    const char *vfs = nullptr;  // the registered VFS that reads the file; null: the default
+    AccessCheck checkAccess;    // run on every opening
+    // The message for a file the VFS refused as not a database; unset: the
+    // engine's message followed by the path.
+    std::function<QString(const QString &path)> refusedMessage;
+};
+
+// The one database connection of the program, over SQLite. It is told the
+// database's path and password either directly or by a connection string of
+// four pieces:
 //   Provider=...;Data Source='<full path of the bank>';Persist Security Info=False;
 //   Jet OLEDB:Database Password=<password>
-// Created closed; opening finds the file through the connection string,
-// verifies the password, and raises platform::Error with a clear message when
-// it cannot open (missing file, refused header, wrong password, ...).
+// Created closed; opening finds the file by its path, runs the access check
+// of its rules, and raises platform::Error with a clear message when it
+// cannot open (missing file, refused file, wrong password, ...).
 class Connection {
 public:
     Connection();
@@ -22,13 +39,17 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    void SetConnectionString(const QString &connectionString); // while closed
-    const QString &ConnectionString() const { return connectionString_; }
+    // While closed: the database to open.
+    void SetDatabase(const QString &path, const QString &password);
+    void SetConnectionString(const QString &connectionString);
+    // The four pieces naming the database set; empty while none is set.
+    QString ConnectionString() const;
+    void SetOpenRules(OpenRules rules); // while closed
 
     void SetConnected(bool connected); // false closes, true opens
     bool Connected() const { return db_ != nullptr; }
 
-    // Opens the connection with the connection string it holds when it is
+    // Opens the connection on the database it was told about when it is
     // closed; every statement calls this first.
     void EnsureOpen();
 
@@ -45,15 +66,16 @@ private:
     void Close();
     void Execute(const char *sql);
 
-    QString connectionString_;
+    bool named_ = false; // a database or a connection string was set
+    bool valid_ = false; // ... and it has the four pieces
+    QString path_;
+    QString password_;
+    OpenRules rules_;
     sqlite3 *db_ = nullptr;
 };
 
-// The password the program's banks are protected with.
-inline constexpr const char *kDatabasePassword = "pel%tom264";
-
-// The connection string for the bank at `path` opened with `password`, the
-// four pieces concatenated; the path goes in verbatim.
+// The connection string for the database at `path` opened with `password`,
+// the four pieces concatenated; the path goes in verbatim.
 QString BuildConnectionString(const QString &path, const QString &password);
 
 // The two values a connection string carries. `valid` is false when the text

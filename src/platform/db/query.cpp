@@ -186,12 +186,6 @@ void RunCommandSequence(Query &query, const QString &statement, const QVariantLi
     query.ExecSQL();
 }
 
-void RunAppendSequence(Query &query, const QString &question, const QString &answer)
-{
-    RunCommandSequence(query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"),
-                       {question, answer});
-}
-
 QString LikeContaining(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');

@@ -73,9 +73,6 @@ private:
 // or ExecSQL for one that does not (the command sequence).
 void RunQuerySequence(Query &query, const QString &statement, const QVariantList &values = {});
 void RunCommandSequence(Query &query, const QString &statement, const QVariantList &values = {});
-// Append sequence: one new row of t_faq holding question and answer, stored
-// by a single insert with both texts bound.
-void RunAppendSequence(Query &query, const QString &question, const QString &answer);
 
 // The value to bind to "question like ?" so that it matches every question
 // containing `text`; "%" and "_" inside `text` keep their LIKE meaning.

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/error.h"
+#include "questionbank/store/batch_insert.h"
 
 #include <sqlite3.h>
 
@@ -51,7 +52,7 @@ qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestio
     const bool taken = !query.Eof();
     query.SetActive(false);
     if (taken) {
-        platform::db::RunAppendSequence(query, question.row.question, question.row.answer);
+        RunAppendSequence(query, question.row.question, question.row.answer);
     } else {
         platform::db::RunCommandSequence(
             query, QStringLiteral("INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)"),

@@ -1,12 +1,12 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_lines.h"
 
-#include "platform/db/access_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/search_index.h"
 
@@ -71,7 +71,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
         db.Exec("PRAGMA journal_mode=DELETE");
         db.Exec("BEGIN");
         db.Exec(kSchema);
-        platform::db::WriteAccessRecord(db.handle(), password);
+        WriteAccessRecord(db.handle(), password);
         platform::db::Statement insert(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
         for (const QuestionRow &row : rows) {
             insert.BindText(1, row.question);
@@ -89,7 +89,7 @@ void OpenBank(platform::db::Connection &connection, const QString &path, const Q
 {
     connection.SetConnected(false);
     RestoreDbHeader(path);
-    connection.SetConnectionString(platform::db::BuildConnectionString(path, password));
+    PointAtBank(connection, path, password);
     connection.SetConnected(true);
     DisguiseDbHeader(path);
 }

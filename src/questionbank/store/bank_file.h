@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/store/bank_access.h"
+
 #include <QList>
 #include <QString>
 

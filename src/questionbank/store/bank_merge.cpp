@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/duplicate_rows.h"
 #include "questionbank/store/question_lines.h"
@@ -41,7 +42,7 @@ QList<QuestionRow> ReadBankRows(const QString &path)
     QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     try {
         platform::db::Connection connection;
-        OpenBank(connection, copy, QString::fromLatin1(platform::db::kDatabasePassword));
+        OpenBank(connection, copy, QString::fromLatin1(questionbank::kDatabasePassword));
         return ReadAllRows(connection);
     } catch (const platform::Error &error) {
         platform::RaiseError(QStringLiteral("%1 不是能打开的题库（%2）")

@@ -56,4 +56,10 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
         RunInTransaction(query.GetConnection(), [&] { AppendQuestionRows(query, rows); });
 }
 
+void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
+{
+    platform::db::RunCommandSequence(
+        query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"), {question, answer});
+}
+
 } // namespace questionbank

@@ -1,6 +1,6 @@
 #pragma once
 
-// Storing many question rows at once, all or nothing.
+// Storing question rows: one, or many at once, all or nothing.
 
 #include "questionbank/store/bank_file.h"
 
@@ -31,5 +31,9 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
 // Runs `work` inside one transaction of `connection`: committed when it
 // returns, rolled back when it raises (the error is passed on).
 void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work);
+
+// The append sequence: one new row of t_faq holding question and answer,
+// stored by a single insert with both texts bound.
+void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer);
 
 } // namespace questionbank

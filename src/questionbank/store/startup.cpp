@@ -1,6 +1,7 @@
 #include "questionbank/store/startup.h"
 
 #include "platform/db/connection.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/header_writer.h"
 
 #include <QCoreApplication>
@@ -92,8 +93,7 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
     RestoreDbHeader(bank);
     done(kRestoreHeader);
 
-    connection.SetConnectionString(platform::db::BuildConnectionString(
-        bank, QString::fromLatin1(platform::db::kDatabasePassword)));
+    PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
     connection.SetConnected(true);
     done(kOpenConnection);
 

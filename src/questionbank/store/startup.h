@@ -22,7 +22,7 @@ enum StartupStep {
     kRenameDelivery = 1, // faq.mdb -> faq.db in the current directory, never replacing
     kAdoptScratch,       // a left-over Temp.db becomes faq.db when faq.db is missing or cut short
     kRestoreHeader,      // Jet signature over bytes 0-15 of faq.db, in place
-    kOpenConnection,     // connection string set, connection opened
+    kOpenConnection,     // connection pointed at faq.db and opened
     kDisguiseHeader,     // disguise header back over bytes 0-15, in place
     kRemoveScratch,      // a left-over Temp.db is deleted
 };

@@ -1,5 +1,6 @@
-#include "platform/db/access_check.h"
+#include "questionbank/store/bank_access.h"
 
+#include "platform/db/header_vfs.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 
@@ -8,7 +9,12 @@
 #include <memory>
 #include <sqlite3.h>
 
-namespace platform::db {
+namespace questionbank {
+
+using platform::Error;
+using platform::RaiseError;
+using platform::db::ExecuteScript;
+using platform::db::Statement;
 
 namespace {
 
@@ -55,4 +61,19 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
         RaiseError(QStringLiteral("Not a valid password for %1").arg(path));
 }
 
-} // namespace platform::db
+platform::db::OpenRules BankOpenRules()
+{
+    platform::db::OpenRules rules;
+    rules.vfs = platform::db::HeaderVfsName();
+    rules.checkAccess = VerifyAccess;
+    rules.refusedMessage = platform::db::HeaderRefusedMessage;
+    return rules;
+}
+
+void PointAtBank(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetOpenRules(BankOpenRules());
+    connection.SetDatabase(path, password);
+}
+
+} // namespace questionbank

@@ -1,0 +1,34 @@
+#pragma once
+
+// How the program gets into a question bank. The password is an access
+// check, not encryption: a bank keeps a random salt and the SHA-256 digest of
+// salt + password in the one-row table orvalin_access, and a connection opens
+// only when its password gives the same digest.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace questionbank {
+
+// The password the program's banks are protected with.
+inline constexpr const char *kDatabasePassword = "pel%tom264";
+
+// Creates orvalin_access in `db` holding the record for `password`.
+void WriteAccessRecord(sqlite3 *db, const QString &password);
+
+// Raises platform::Error naming `path` when `db` has no access record or the
+// password does not match it.
+void VerifyAccess(sqlite3 *db, const QString &password, const QString &path);
+
+// The rules a connection opens a bank by: through the header-mapping VFS,
+// refusing a file without the Jet signature, checking the password.
+platform::db::OpenRules BankOpenRules();
+
+// Points the closed `connection` at the bank at `path`, to be opened with
+// `password` by the bank's rules.
+void PointAtBank(platform::db::Connection &connection, const QString &path, const QString &password);
+
+} // namespace questionbank
