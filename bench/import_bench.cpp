@@ -14,6 +14,7 @@
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QApplication>
@@ -37,8 +38,7 @@ QString MakeText(int lines)
 int RowCount(platform::db::Connection &connection)
 {
     platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    return query.RecordCount();
+    return questionbank::CountQuestions(query);
 }
 
 } // namespace

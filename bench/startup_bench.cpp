@@ -1,6 +1,6 @@
 // Start-up time with an empty bank and with a 200 MB bank: the time from the
 // start of the question bank's preparation (FormCreate) to the question count
-// read by the show sequence ("select * from t_faq" and its RecordCount), and,
+// read by the show sequence (the count the bank keeps), and,
 // when the windows can be built, the main window's construction and first
 // show under the offscreen platform.
 //
@@ -14,6 +14,7 @@
 #include "questionbank/store/batch_insert.h"
 #include "platform/messages.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/startup.h"
 
 #include <QApplication>
@@ -61,8 +62,7 @@ StoreTiming TimeStoreStartup(const QString &dir)
     platform::db::Connection connection;
     questionbank::PrepareQuestionBank(connection, dir);
     platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    const int count = query.RecordCount();
+    const int count = questionbank::CountQuestions(query);
     return {timer.nsecsElapsed() / 1e6, count};
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "support/error_text.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -11,20 +12,6 @@ using platform::db::Statement;
 
 using Body = std::function<void(sqlite3 *)>;
 Q_DECLARE_METATYPE(Body)
-
-namespace {
-
-QString Error(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const platform::Error &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 class DbStatementTest : public QObject {
     Q_OBJECT
@@ -100,7 +87,7 @@ private slots:
     {
         QFETCH(Body, body);
         QFETCH(QString, message);
-        QCOMPARE(Error([&] { body(db_); }), message);
+        QCOMPARE(ErrorText([&] { body(db_); }), message);
     }
 
     // A failed step leaves the statement usable: the next values go in.
@@ -110,7 +97,7 @@ private slots:
         insert.BindText(1, QStringLiteral("x"));
         insert.Run();
         insert.Reset();
-        QCOMPARE(Error([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
+        QCOMPARE(ErrorText([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
         insert.BindText(1, QStringLiteral("y"));
         insert.Run();
         Statement count(db_, "SELECT count(*) FROM u");

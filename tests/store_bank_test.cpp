@@ -1,7 +1,6 @@
 // Question-answer lines, the bank tool and the default bank the build makes.
 
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
@@ -72,14 +71,14 @@ private slots:
         create.start(tool, {QStringLiteral("create"), bank, lines});
         QVERIFY(create.waitForFinished(30000));
         QCOMPARE(create.exitCode(), 0);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(platform::db::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
 
         QProcess dump;
         dump.start(tool, {QStringLiteral("dump"), bank});
         QVERIFY(dump.waitForFinished(30000));
         QCOMPARE(dump.exitCode(), 0);
         QCOMPARE(dump.readAllStandardOutput(), text);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(platform::db::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
 
         // An existing bank is never overwritten.
         QProcess again;
@@ -101,7 +100,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QFile::copy(shipped, dir.filePath(QStringLiteral("faq.db"))));
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("faq.db"))).left(16),
-                 QByteArray(platform::db::kDisguiseHeader, 16));
+                 QByteArray(::kDisguiseHeader, 16));
 
         platform::db::Connection connection;
         questionbank::PrepareQuestionBank(connection, dir.path());

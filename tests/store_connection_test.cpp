@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
+#include "support/error_text.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/question_search.h"
@@ -32,16 +33,6 @@ const QList<QuestionRow> kRows = {
     {QStringLiteral("中国的首都是哪座城市？T"), QStringLiteral("北京")},
     {QStringLiteral("ABC大写"), QStringLiteral("4")},
 };
-
-QString Error(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const platform::Error &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 QStringList Questions(Query &query)
 {
@@ -117,7 +108,7 @@ private slots:
         Connection connection;
         connection.SetOpenRules(questionbank::BankOpenRules());
         connection.SetConnectionString(platform::db::BuildConnectionString(bank_, password));
-        const QString error = Error([&] { connection.SetConnected(true); });
+        const QString error = ErrorText([&] { connection.SetConnected(true); });
         QCOMPARE(connection.Connected(), opens);
         if (opens)
             QCOMPARE(error, QStringLiteral("<no error>"));
@@ -135,7 +126,7 @@ private slots:
         RestoreDbHeader(plain);
         Connection connection;
         questionbank::PointAtBank(connection, plain, kPassword);
-        QCOMPARE(Error([&] { connection.EnsureOpen(); }),
+        QCOMPARE(ErrorText([&] { connection.EnsureOpen(); }),
                  QStringLiteral("Not a password-protected question bank: ") + plain);
     }
 
@@ -145,7 +136,7 @@ private slots:
         QDir(dir_->path()).mkdir(QStringLiteral("none"));
         Connection connection;
         questionbank::PointAtBank(connection, missing, kPassword);
-        QCOMPARE(Error([&] { connection.EnsureOpen(); }),
+        QCOMPARE(ErrorText([&] { connection.EnsureOpen(); }),
                  QStringLiteral("unable to open database file: ") + missing);
         QVERIFY(QDir(dir_->filePath(QStringLiteral("none"))).isEmpty());
     }
@@ -164,7 +155,7 @@ private slots:
         Connection connection; // no connection string, as after a failed preparation
         Query query(connection);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QVERIFY(!Error([&] { platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq")); })
+            QVERIFY(!ErrorText([&] { platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq")); })
                          .startsWith(QLatin1String("<no error>")));
             QVERIFY(!connection.Connected());
             QVERIFY(!query.Active());
@@ -172,7 +163,7 @@ private slots:
         // A wrong bank keeps failing with the engine's message too.
         questionbank::PointAtBank(connection, dir_->filePath(QStringLiteral("gone.db")), kPassword);
         for (int attempt = 0; attempt < 2; ++attempt)
-            QCOMPARE(Error([&] { platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq")); }),
+            QCOMPARE(ErrorText([&] { platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq")); }),
                      QStringLiteral("unable to open database file: ") + dir_->filePath(QStringLiteral("gone.db")));
     }
 
@@ -320,7 +311,7 @@ private slots:
         QFETCH(QString, message);
         Query query(connection_);
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-        QCOMPARE(Error([&] { platform::db::RunQuerySequence(query, statement); }), message);
+        QCOMPARE(ErrorText([&] { platform::db::RunQuerySequence(query, statement); }), message);
         QVERIFY(!query.Active());
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size())); // nothing was deleted

@@ -4,7 +4,6 @@
 
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
@@ -31,8 +30,8 @@ using questionbank::QuestionRow;
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(platform::db::kJetSignature, 16);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QByteArray kJet(::kJetSignature, 16);
+const QByteArray kDisguise(::kDisguiseHeader, 16);
 
 QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
 {

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
+#include "support/error_text.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
 
@@ -23,8 +24,8 @@ using questionbank::QuestionRow;
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(platform::db::kJetSignature, 16);
-const QByteArray kDisguise(platform::db::kDisguiseHeader, 16);
+const QByteArray kJet(::kJetSignature, 16);
+const QByteArray kDisguise(::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 QByteArray ReadAll(const QString &path)
@@ -38,16 +39,6 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QString Error(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const platform::Error &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 QList<QuestionRow> SomeRows(int n)
@@ -113,8 +104,8 @@ private slots:
         // works even for a privileged user).
         QDir(dir_->path()).mkdir(QStringLiteral("faq.db"));
         const QString path = Path("faq.db");
-        QCOMPARE(Error([&] { RestoreDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
-        QCOMPARE(Error([&] { DisguiseDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
+        QCOMPARE(ErrorText([&] { RestoreDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
+        QCOMPARE(ErrorText([&] { DisguiseDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
     }
 
     void shimOpensOnlyTheJetSignature_data()
@@ -136,7 +127,7 @@ private slots:
         WriteAll(bank, header + bytes.mid(16));
 
         Connection connection;
-        const QString error = Error([&] { OpenSigned(connection, bank); });
+        const QString error = ErrorText([&] { OpenSigned(connection, bank); });
         QCOMPARE(connection.Connected(), opens);
         if (opens) {
             QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
@@ -149,12 +140,38 @@ private slots:
         QCOMPARE(ReadAll(bank).left(16), header);
     }
 
+    // Two VFSs told different signatures: each writes its own on a new file
+    // and opens only that one.
+    void eachVfsKeepsTheSignatureItWasTold()
+    {
+        static const char kOther[platform::db::kHeaderSize] = {'o', 't', 'h', 'e', 'r', ' ', 's', 'i',
+                                                               'g', 'n', 'a', 't', 'u', 'r', 'e', '!'};
+        const char *other = platform::db::RegisterHeaderVfs("test-other-header", kOther);
+        const char *bank = questionbank::BankVfsName();
+        auto open = [](const QString &path, const char *vfs, int flags) {
+            sqlite3 *db = nullptr;
+            const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
+            if (rc == SQLITE_OK)
+                platform::db::ExecuteScript(db, "CREATE TABLE IF NOT EXISTS t(x)");
+            sqlite3_close_v2(db);
+            return rc;
+        };
+        const QString path = Path("other.db");
+        QCOMPARE(open(path, other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+        QCOMPARE(ReadAll(path).left(16), QByteArray(kOther, 16));
+        QCOMPARE(open(path, other, SQLITE_OPEN_READWRITE), SQLITE_OK);
+        QCOMPARE(open(path, bank, SQLITE_OPEN_READWRITE), SQLITE_NOTADB);
+        RestoreDbHeader(path);
+        QCOMPARE(open(path, other, SQLITE_OPEN_READWRITE), SQLITE_NOTADB);
+        QCOMPARE(open(path, bank, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    }
+
     void tooShortFileIsRefused()
     {
         const QString bank = Path("faq.db");
         WriteAll(bank, kJet.left(10));
         Connection connection;
-        QVERIFY(Error([&] { OpenSigned(connection, bank); }).contains(bank));
+        QVERIFY(ErrorText([&] { OpenSigned(connection, bank); }).contains(bank));
         QCOMPARE(ReadAll(bank), kJet.left(10));
     }
 

@@ -129,7 +129,7 @@ void TFormBaby::ResetGrowthQueryPage()
 void TFormBaby::BtnFindClick(QObject *)
 {
     const growth::GrowthQueryOutcome outcome = growth::RunGrowthQuery(
-        Thresholds, {suiComboBox1->findText(suiComboBox1->currentText()), EdtZZ->text(), EdtGongji->text(),
+        Thresholds, {suiComboBox1->currentIndex(), EdtZZ->text(), EdtGongji->text(),
                      EdtLiliang->text(), EdtRank->text()});
     platform::ShowMessage(outcome.message);
     if (outcome.answered)

@@ -9,11 +9,8 @@ namespace questionbank {
 
 QString ExportFileName(const QDateTime &when)
 {
-    const QString stamp = platform::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:mm:ss"), when);
-    // The pieces at character positions 3, 6, 9, 12 and 15 (counting from 1):
-    // year without century, month, day, hour, minute.
-    return stamp.mid(2, 2) + stamp.mid(5, 2) + stamp.mid(8, 2) + stamp.mid(11, 2) + stamp.mid(14, 2)
-        + QStringLiteral("答案.txt");
+    // Year without century, month, day, hour, minute.
+    return platform::FormatDateTime(QStringLiteral("yymmddhhnn"), when) + QStringLiteral("答案.txt");
 }
 
 QByteArray ExportFileBytes(const QStringList &lines)

@@ -2,19 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace platform::db {
 
 namespace {
 
-constexpr char kVfsName[] = "orvalin-header";
 constexpr char kSqliteMagic[kHeaderSize + 1] = "SQLite format 3"; // 15 letters and the NUL
+
+// Our VFS: the default VFS it passes everything to and the signature it maps.
+struct HeaderVfs {
+    sqlite3_vfs vfs;
+    sqlite3_vfs *root;
+    char signature[kHeaderSize];
+};
 
 // Our file object; the default VFS's file object follows it in memory.
 struct HeaderFile {
     sqlite3_file base;
-    bool hasHeader; // bytes 0-15 exist on disk
+    const char *signature; // of the VFS that opened it
+    bool hasHeader;        // bytes 0-15 exist on disk
 };
 
 sqlite3_file *Real(sqlite3_file *file)
@@ -24,7 +32,7 @@ sqlite3_file *Real(sqlite3_file *file)
 
 sqlite3_vfs *Root(sqlite3_vfs *vfs)
 {
-    return static_cast<sqlite3_vfs *>(vfs->pAppData);
+    return static_cast<HeaderVfs *>(vfs->pAppData)->root;
 }
 
 int RealSize(sqlite3_file *real, sqlite3_int64 *size)
@@ -64,10 +72,10 @@ int Write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offs
 {
     auto *header = reinterpret_cast<HeaderFile *>(file);
     sqlite3_file *real = Real(file);
-    // A new file gets the Jet signature in bytes 0-15 with its first write,
+    // A new file gets the signature in bytes 0-15 with its first write,
     // whichever page that is, so that it can be opened again.
     if (!header->hasHeader) {
-        const int rc = real->pMethods->xWrite(real, kJetSignature, kHeaderSize, 0);
+        const int rc = real->pMethods->xWrite(real, header->signature, kHeaderSize, 0);
         if (rc != SQLITE_OK)
             return rc;
         header->hasHeader = true;
@@ -197,7 +205,7 @@ const sqlite3_io_methods kMethods = {
 
 // ---- the VFS ----
 
-bool HeaderAccepted(sqlite3_file *real, int flags, bool *hasHeader)
+bool HeaderAccepted(sqlite3_file *real, int flags, const char *signature, bool *hasHeader)
 {
     sqlite3_int64 size = 0;
     if (RealSize(real, &size) != SQLITE_OK)
@@ -210,7 +218,7 @@ bool HeaderAccepted(sqlite3_file *real, int flags, bool *hasHeader)
     char header[kHeaderSize];
     if (real->pMethods->xRead(real, header, kHeaderSize, 0) != SQLITE_OK)
         return false;
-    return std::memcmp(header, kJetSignature, kHeaderSize) == 0;
+    return std::memcmp(header, signature, kHeaderSize) == 0;
 }
 
 int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
@@ -225,7 +233,8 @@ int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     if (rc != SQLITE_OK)
         return rc;
     auto *header = reinterpret_cast<HeaderFile *>(file);
-    if (!HeaderAccepted(real, flags, &header->hasHeader)) {
+    header->signature = static_cast<HeaderVfs *>(vfs->pAppData)->signature;
+    if (!HeaderAccepted(real, flags, header->signature, &header->hasHeader)) {
         real->pMethods->xClose(real);
         return SQLITE_NOTADB;
     }
@@ -299,16 +308,26 @@ int CurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *now)
     return rc;
 }
 
-sqlite3_vfs *RegisterVfs()
+} // namespace
+
+const char *RegisterHeaderVfs(const char *name, const char (&signature)[kHeaderSize])
 {
     sqlite3_initialize();
-    static sqlite3_vfs vfs{};
+    static std::mutex registering;
+    const std::lock_guard<std::mutex> lock(registering);
+    if (sqlite3_vfs *registered = sqlite3_vfs_find(name))
+        return registered->zName;
+    // The engine keeps using a registered VFS for as long as the process runs.
+    auto *shim = new HeaderVfs{};
     sqlite3_vfs *root = sqlite3_vfs_find(nullptr);
+    shim->root = root;
+    std::memcpy(shim->signature, signature, kHeaderSize);
+    sqlite3_vfs &vfs = shim->vfs;
     vfs.iVersion = 2;
     vfs.szOsFile = int(sizeof(HeaderFile)) + root->szOsFile;
     vfs.mxPathname = root->mxPathname;
-    vfs.zName = kVfsName;
-    vfs.pAppData = root;
+    vfs.zName = qstrdup(name);
+    vfs.pAppData = shim;
     vfs.xOpen = Open;
     vfs.xDelete = Delete;
     vfs.xAccess = Access;
@@ -323,22 +342,7 @@ sqlite3_vfs *RegisterVfs()
     vfs.xGetLastError = GetLastError;
     vfs.xCurrentTimeInt64 = CurrentTimeInt64;
     sqlite3_vfs_register(&vfs, 0);
-    return &vfs;
-}
-
-} // namespace
-
-const char *HeaderVfsName()
-{
-    static sqlite3_vfs *const vfs = RegisterVfs();
-    return vfs->zName;
-}
-
-QString HeaderRefusedMessage(const QString &path)
-{
-    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
-                          "Jet signature (the bank is disguised or not a question bank)")
-        .arg(path);
+    return vfs.zName;
 }
 
 } // namespace platform::db

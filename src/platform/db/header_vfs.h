@@ -2,15 +2,15 @@
 
 #include <QString>
 
-// A shim VFS over SQLite's default one for the question bank's main file.
-// Bytes 0-15 of the bank belong to the program (a disguise header at rest, the
-// Jet signature while it is being opened), every byte from 16 on to SQLite.
+// A shim VFS over SQLite's default one for a database's main file, told the
+// 16-byte signature the file carries on disk in place of SQLite's magic.
+// Bytes 0-15 of the file belong to the program (which may write other bytes
+// there while the file is open), every byte from 16 on to SQLite.
 //  - Open: the main database file opens only when its bytes 0-15 on disk are
-//    the Jet signature (or it is a new, empty file opened with CREATE, whose
-//    first write puts the Jet signature on disk); anything else is refused
-//    with SQLITE_NOTADB. The check is made at open time only: afterwards the
-//    program may write the disguise header over bytes 0-15 while SQLite keeps
-//    the file open.
+//    the signature (or it is a new, empty file opened with CREATE, whose
+//    first write puts the signature on disk); anything else is refused with
+//    SQLITE_NOTADB. The check is made at open time only: afterwards the
+//    program may write other bytes over 0-15 while SQLite keeps the file open.
 //  - Reads: SQLite always sees its own magic "SQLite format 3\0" in 0-15.
 //  - Writes: SQLite never writes bytes 0-15 to disk (they are dropped).
 //  - Size: a file holding only the 16 reserved bytes counts as empty, and a
@@ -21,18 +21,10 @@ namespace platform::db {
 
 inline constexpr int kHeaderSize = 16;
 
-// The header the engine opens: 00 01 00 00 "Standard Jet".
-inline constexpr char kJetSignature[kHeaderSize] = {
-    0x00, 0x01, 0x00, 0x00, 'S', 't', 'a', 'n', 'd', 'a', 'r', 'd', ' ', 'J', 'e', 't'};
-
-// The header at rest: "HJ" 00 "KALVENTORI" 00 20 20.
-inline constexpr char kDisguiseHeader[kHeaderSize] = {
-    'H', 'J', 0x00, 'K', 'A', 'L', 'V', 'E', 'N', 'T', 'O', 'R', 'I', 0x00, ' ', ' '};
-
-// The name of the shim VFS, registered (not as the default) on first use.
-const char *HeaderVfsName();
-
-// The message for a bank the shim refused to open.
-QString HeaderRefusedMessage(const QString &path);
+// Registers (not as the default) a shim VFS called `name` that maps
+// `signature` on disk to SQLite's magic, and returns the name to open
+// databases with. A name registered before keeps the signature it was
+// registered with.
+const char *RegisterHeaderVfs(const char *name, const char (&signature)[kHeaderSize]);
 
 } // namespace platform::db

@@ -1,8 +1,8 @@
 #include "questionbank/store/bank_access.h"
 
-#include "platform/db/header_vfs.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/header_writer.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -61,12 +61,25 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
         RaiseError(QStringLiteral("Not a valid password for %1").arg(path));
 }
 
+const char *BankVfsName()
+{
+    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    return name;
+}
+
+QString HeaderRefusedMessage(const QString &path)
+{
+    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
+                          "Jet signature (the bank is disguised or not a question bank)")
+        .arg(path);
+}
+
 platform::db::OpenRules BankOpenRules()
 {
     platform::db::OpenRules rules;
-    rules.vfs = platform::db::HeaderVfsName();
+    rules.vfs = BankVfsName();
     rules.checkAccess = VerifyAccess;
-    rules.refusedMessage = platform::db::HeaderRefusedMessage;
+    rules.refusedMessage = HeaderRefusedMessage;
     return rules;
 }
 

@@ -23,8 +23,15 @@ void WriteAccessRecord(sqlite3 *db, const QString &password);
 // password does not match it.
 void VerifyAccess(sqlite3 *db, const QString &password, const QString &path);
 
-// The rules a connection opens a bank by: through the header-mapping VFS,
-// refusing a file without the Jet signature, checking the password.
+// The header-mapping VFS banks are read through: it opens a file only when
+// its bytes 0-15 hold the Jet signature (header_writer.h).
+const char *BankVfsName();
+
+// The message for a bank the VFS refused to open.
+QString HeaderRefusedMessage(const QString &path);
+
+// The rules a connection opens a bank by: through the bank VFS, refusing a
+// file without the Jet signature, checking the password.
 platform::db::OpenRules BankOpenRules();
 
 // Points the closed `connection` at the bank at `path`, to be opened with

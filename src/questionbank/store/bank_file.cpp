@@ -2,7 +2,6 @@
 #include "questionbank/store/question_lines.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
@@ -35,7 +34,7 @@ public:
     {
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       platform::db::HeaderVfsName());
+                                       BankVfsName());
         if (rc != SQLITE_OK)
             platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db_), path));
     }

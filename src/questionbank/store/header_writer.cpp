@@ -29,10 +29,10 @@ void WriteHeader(const QString &path, const char (&header)[platform::db::kHeader
 
 void RestoreDbHeader(const QString &path)
 {
-    WriteHeader(path, platform::db::kJetSignature);
+    WriteHeader(path, kJetSignature);
 }
 
 void DisguiseDbHeader(const QString &path)
 {
-    WriteHeader(path, platform::db::kDisguiseHeader);
+    WriteHeader(path, kDisguiseHeader);
 }

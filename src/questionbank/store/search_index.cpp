@@ -2,9 +2,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/error.h"
 
 #include <QStringList>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -73,7 +74,12 @@ bool HasSearchIndex(Connection &connection)
 bool CreateSearchIndex(sqlite3 *db)
 {
     auto exec = [db](const QString &statement) {
-        return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        try {
+            platform::db::ExecuteScript(db, statement.toUtf8().constData());
+            return true;
+        } catch (const platform::Error &) {
+            return false; // reported by the caller's result
+        }
     };
     // A savepoint makes it all or nothing, inside a transaction or not.
     if (!exec(QStringLiteral("SAVEPOINT search_index")))

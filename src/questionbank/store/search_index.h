@@ -19,10 +19,6 @@ class Connection;
 
 namespace questionbank {
 
-// Names of the index's schema objects.
-inline constexpr const char *kSearchIndexTable = "faq_search";
-inline constexpr const char *kSearchTermsTable = "faq_search_terms";
-
 // Creates the index and its triggers when the bank has none and fills it
 // from t_faq, in one transaction; does nothing when they are all there.
 // Returns whether the index is usable. When the engine cannot build one (no
