@@ -2,7 +2,6 @@
 // finding rows the bank already holds, merging another bank or a file of
 // lines, and tidying a bank, through the store and through orvalin-bank.
 
-#include "platform/db/header_vfs.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
 #include "questionbank/store/bank_access.h"
@@ -10,6 +9,7 @@
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/duplicate_rows.h"
+#include "questionbank/store/header_writer.h"
 #include "questionbank/store/question_search.h"
 #include "support/dialog_bank.h"
 #include "support/search_support.h"
@@ -300,7 +300,7 @@ void BankCareTest::toolMergesAndReports()
     QCOMPARE(first.exitCode, 0);
     QVERIFY2(first.out.contains(QStringLiteral("新增 1 条，跳过 1 条")), qPrintable(first.out));
     QVERIFY(first.out.contains(QStringLiteral("1 行没有“+”")));
-    QCOMPARE(ReadAll(target.Path()).left(16), QByteArray(platform::db::kDisguiseHeader, 16));
+    QCOMPARE(ReadAll(target.Path()).left(16), QByteArray(kDisguiseHeader, 16));
 
     const ToolRun second = RunTool({QStringLiteral("merge"), target.Path(), lines});
     QCOMPARE(second.exitCode, 0);
@@ -331,7 +331,7 @@ void BankCareTest::toolRefusesBadInputClearly()
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("source.txt")), "新+答\n");
     WriteFile(dir.filePath(QStringLiteral("broken.db")),
-              QByteArray(platform::db::kDisguiseHeader, 16) + QByteArray(100, 'x'));
+              QByteArray(kDisguiseHeader, 16) + QByteArray(100, 'x'));
     const QByteArray before = ReadAll(target.Path());
     for (QString &argument : arguments) {
         argument.replace(QStringLiteral("BANK"), target.Path());

@@ -1,13 +1,13 @@
 #include "questionbank/store/bank_merge.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/duplicate_rows.h"
+#include "questionbank/store/header_writer.h"
 #include "questionbank/store/question_lines.h"
 
 #include <QDir>
@@ -26,8 +26,8 @@ QString Shown(const QString &path)
 bool IsBankHeader(const QByteArray &head)
 {
     static const QByteArray kSqliteMagic("SQLite format 3\0", platform::db::kHeaderSize);
-    return head == QByteArray(platform::db::kDisguiseHeader, platform::db::kHeaderSize)
-        || head == QByteArray(platform::db::kJetSignature, platform::db::kHeaderSize)
+    return head == QByteArray(kDisguiseHeader, platform::db::kHeaderSize)
+        || head == QByteArray(kJetSignature, platform::db::kHeaderSize)
         || head == kSqliteMagic;
 }
 
