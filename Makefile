@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 
-.PHONY: all deps configure build run test bench screenshots clean
+.PHONY: all deps configure build run test bench screenshots package clean
 
 all: build
 
@@ -30,6 +30,10 @@ test: build
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks
 	./scripts/run-benchmarks $(BUILD_DIR)
+
+# A Debian package of the install tree, in build/ (orvalin_VERSION_ARCH.deb).
+package: build
+	cd $(BUILD_DIR) && cpack
 
 screenshots: build
 	./scripts/screenshots $(BUILD_DIR)

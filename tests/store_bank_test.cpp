@@ -64,7 +64,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+        const QString tool = QStringLiteral(ORVALIN_BANK_TOOL);
         const QString bank = dir.filePath(QStringLiteral("faq.db"));
 
         QProcess create;

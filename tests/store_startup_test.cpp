@@ -67,7 +67,7 @@ private:
 
 QString Tool()
 {
-    return QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+    return QStringLiteral(ORVALIN_BANK_TOOL);
 }
 
 } // namespace

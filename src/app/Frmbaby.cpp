@@ -7,6 +7,7 @@
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
 #include "questionbank/store/bank_edit.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,10 +34,15 @@ constexpr PageSize kHelpSize{393, 537};
 } // namespace
 
 TFormBaby::TFormBaby(const QString &bankFolder, QWidget *parent)
-    : platform::SkinWindow(platform::SkinStyle::DeepBlue, parent), BankFolder(bankFolder)
+    : TFormBaby(questionbank::BankPlace{bankFolder, questionbank::BankPlace::kProgramFolder}, parent)
+{
+}
+
+TFormBaby::TFormBaby(const questionbank::BankPlace &bank, QWidget *parent)
+    : platform::SkinWindow(platform::SkinStyle::DeepBlue, parent), bank_(bank)
 {
     setObjectName(QStringLiteral("FormBaby"));
-    SetCaption(QStringLiteral("Orvalin 1.9"));
+    SetCaption(QStringLiteral("Orvalin ") + QString::fromLatin1(orvalin::kVersion));
     SetTitleButtons(true, true, true);
     setFont(platform::UiFont());
     setMinimumSize(125, 50);
@@ -100,6 +106,15 @@ void TFormBaby::ShowFirst()
     CentreOnScreen();
     show();
     activateWindow();
+}
+
+void TFormBaby::BringToFront()
+{
+    TrayIcon1->RestoreApplication();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TFormBaby::SetFrameSize(int width, int height)

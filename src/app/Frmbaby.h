@@ -13,6 +13,7 @@
 
 #include "growth/growth_arithmetic.h"
 #include "platform/skin/skin.h"
+#include "questionbank/store/bank_place.h"
 
 #include <QChar>
 #include <QLabel>
@@ -45,6 +46,9 @@ public:
     // prepares and opens the bank there. The program passes the folder it
     // keeps its bank in, tests a temporary folder of their own.
     explicit TFormBaby(const QString &bankFolder, QWidget *parent = nullptr);
+    // The same, for a bank placed by ChooseBankPlace: a bank in the user's
+    // data folder also takes a delivered faq.mdb from there.
+    explicit TFormBaby(const questionbank::BankPlace &bank, QWidget *parent = nullptr);
     ~TFormBaby() override;
 
     // The dialogs the search page opens; set by the entry point after they
@@ -54,6 +58,14 @@ public:
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
     void ShowFirst();
+
+    // Where the question bank lives; exports go there too.
+    const questionbank::BankPlace &Bank() const { return bank_; }
+
+    // What a later launch of the program asks for: the window comes back
+    // from the tray or from being minimized and comes to the front, with a
+    // modal dialog that is open on top of it.
+    void BringToFront();
 
     // The frame `suiForm1` is w × h; the window is one pixel wider on each
     // side and one pixel taller at the bottom. Keeps the top-left corner and
@@ -228,7 +240,7 @@ private:
     // Runs the search again and selects line `line` (or the last line).
     void SearchAgain(int line);
 
-    const QString BankFolder;
+    const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
     std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;

@@ -12,26 +12,11 @@ namespace app {
 
 QIcon ApplicationIcon()
 {
+    // Drawn from data/icons/orvalin.svg at build time, in every size the
+    // desktop asks for.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        // A pet's paw: one pad and four toes on a deep-blue disc.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 44, 200));
-        p.drawEllipse(QRectF(0, 0, s, s));
-        p.setBrush(QColor(255, 236, 170));
-        p.drawEllipse(QRectF(s * 0.30, s * 0.45, s * 0.40, s * 0.34));
-        p.drawEllipse(QRectF(s * 0.16, s * 0.30, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.33, s * 0.16, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.52, s * 0.16, s * 0.15, s * 0.18));
-        p.drawEllipse(QRectF(s * 0.69, s * 0.30, s * 0.15, s * 0.18));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/orvalin-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
@@ -80,6 +65,8 @@ QPixmap DrawLogo(const QSize &size)
 void SetUpApplication(QApplication &app)
 {
     platform::SetUpApplication(app, QString::fromUtf8(kApplicationTitle), ApplicationIcon());
+    // The menu entry orvalin.desktop, so the desktop groups the windows under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalin"));
 }
 
 } // namespace app

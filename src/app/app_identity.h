@@ -14,7 +14,7 @@ namespace app {
 
 inline constexpr const char *kApplicationTitle = "Orvalin";
 
-// The program's icon, drawn by us; the tray icon shows the same picture.
+// The program's icon (data/icons/orvalin.svg); the tray icon shows the same picture.
 QIcon ApplicationIcon();
 
 // The logo: a blue badge with a paw and, when there is room, the program's

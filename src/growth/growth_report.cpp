@@ -2,6 +2,7 @@
 
 #include "growth/growth_arithmetic.h"
 #include "platform/conversions.h"
+#include "version.h"
 
 namespace growth {
 
@@ -48,7 +49,7 @@ GrowthReportOutcome BuildGrowthReport(const GrowthReportInput &input)
     const double growthValue = ComputeGrowthValue(*aptitude, *attack, *strength, *level);
     return {{},
             {
-                QStringLiteral("软件版本：1.9"),
+                QStringLiteral("软件版本：") + QString::fromLatin1(orvalin::kVersion),
                 QStringLiteral("珍兽可携带等级：") + input.carryLevel,
                 QStringLiteral("珍兽类型：") + input.petType,
                 QStringLiteral("珍兽力量/灵力资质：") + input.aptitude,

@@ -1,16 +1,7 @@
 // orvalin-bank: makes a question bank from question+answer lines, or prints
-// one as such lines.
-//   orvalin-bank create BANK LINES   new bank BANK from the UTF-8 file LINES
-//   orvalin-bank dump BANK           prints every row of BANK as question+answer
-//   orvalin-bank merge BANK SOURCE   adds to BANK the rows of SOURCE (a bank, or
-//                                    question+answer lines in UTF-8 or GB18030)
-//                                    that BANK does not hold yet
-//   orvalin-bank tidy BANK [--apply] reports duplicate rows and rows with an
-//                                    empty question; --apply removes them after
-//                                    writing a backup copy beside BANK
-//   orvalin-bank startup DIR [STEP]  runs the start-up preparation on DIR/faq.db;
-//                                    with STEP, the process aborts right after
-//                                    that step (used by the crash tests)
+// one as such lines. Its commands are listed in kCommands below, which is
+// also what `orvalin-bank --help` prints.
+#include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
@@ -19,6 +10,7 @@
 #include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/startup.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,9 +22,7 @@ namespace {
 
 void PrintLine(const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
+    platform::WriteToConsole(text + QLatin1Char('\n'));
 }
 
 void OpenToolBank(platform::db::Connection &connection, const QString &bank)
@@ -58,7 +48,7 @@ int Create(const QString &bank, const QString &linesPath)
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    OpenToolBank(connection, bank);
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
         const QByteArray line = questionbank::FormatQuestionLine(row.question, row.answer).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -122,14 +112,55 @@ int Startup(const QString &dir, int abortAfterStep)
     return 0;
 }
 
-int Usage()
+// One command of the tool: its name, its arguments as the help shows them,
+// how many arguments it takes, one line saying what it does, and the code.
+struct Command {
+    const char *name;
+    const char *arguments;
+    int minArguments;
+    int maxArguments;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+const Command kCommands[] = {
+    {"create", "BANK LINES", 2, 2, "make a new bank BANK from the question+answer lines of the UTF-8 file LINES",
+     [](const QStringList &a) { return Create(a.at(0), a.at(1)); }},
+    {"dump", "BANK", 1, 1, "print every question of BANK as a question+answer line (UTF-8)",
+     [](const QStringList &a) { return Dump(a.at(0)); }},
+    {"merge", "BANK SOURCE", 2, 2,
+     "add to BANK the rows of SOURCE (another bank, or question+answer lines in UTF-8 or GB18030) "
+     "that BANK does not hold yet, in one transaction",
+     [](const QStringList &a) { return Merge(a.at(0), a.at(1)); }},
+    {"tidy", "BANK [--apply]", 1, 2,
+     "report exact duplicate rows and rows with an empty question; with --apply, remove them "
+     "after writing a backup copy beside BANK",
+     [](const QStringList &a) {
+         if (a.size() == 2 && a.at(1) != QLatin1String("--apply"))
+             platform::RaiseError(QStringLiteral("不认识的选项 %1（只有 --apply）").arg(a.at(1)));
+         return Tidy(a.at(0), a.size() == 2);
+     }},
+    {"startup", "DIR [STEP]", 1, 2,
+     "run the program's start-up preparation on DIR/faq.db and print the question count; "
+     "with STEP, abort right after that step (for crash tests)",
+     [](const QStringList &a) { return Startup(a.at(0), a.size() == 2 ? a.at(1).toInt() : 0); }},
+};
+
+QString Help()
 {
-    std::fprintf(stderr, "usage: orvalin-bank create BANK LINES\n"
-                         "       orvalin-bank dump BANK\n"
-                         "       orvalin-bank merge BANK SOURCE\n"
-                         "       orvalin-bank tidy BANK [--apply]\n"
-                         "       orvalin-bank startup DIR [STEP]\n");
-    return 2;
+    QString text = QStringLiteral("orvalin-bank %1: makes and reads Orvalin question banks (faq.db).\n\n"
+                                  "usage: orvalin-bank COMMAND ARGUMENTS...\n\ncommands:\n")
+                       .arg(QLatin1String(orvalin::kVersion));
+    for (const Command &command : kCommands) {
+        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
+        text += QStringLiteral("  %1  %2\n").arg(call, -18).arg(QLatin1String(command.summary));
+    }
+    text += QStringLiteral("\noptions:\n  %1  %2\n  %3  %4\n")
+                .arg(QStringLiteral("-h, --help"), -18)
+                .arg(QStringLiteral("print this help"))
+                .arg(QStringLiteral("-v, --version"), -18)
+                .arg(QStringLiteral("print the version"));
+    return text;
 }
 
 } // namespace
@@ -137,23 +168,31 @@ int Usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Dumps are data: the same bytes on every system.
+    platform::SetBinaryStandardOutput();
     const QStringList args = app.arguments();
-    try {
-        if (args.size() == 4 && args.at(1) == QLatin1String("create"))
-            return Create(args.at(2), args.at(3));
-        if (args.size() == 3 && args.at(1) == QLatin1String("dump"))
-            return Dump(args.at(2));
-        if (args.size() == 4 && args.at(1) == QLatin1String("merge"))
-            return Merge(args.at(2), args.at(3));
-        if (args.size() == 3 && args.at(1) == QLatin1String("tidy"))
-            return Tidy(args.at(2), false);
-        if (args.size() == 4 && args.at(1) == QLatin1String("tidy") && args.at(3) == QLatin1String("--apply"))
-            return Tidy(args.at(2), true);
-        if ((args.size() == 3 || args.size() == 4) && args.at(1) == QLatin1String("startup"))
-            return Startup(args.at(2), args.size() == 4 ? args.at(3).toInt() : 0);
-    } catch (const platform::Error &error) {
-        std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
-        return 1;
+    const QString first = args.value(1);
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        platform::WriteToConsole(Help());
+        return 0;
     }
-    return Usage();
+    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
+        platform::WriteToConsole(QStringLiteral("orvalin-bank %1\n").arg(QLatin1String(orvalin::kVersion)));
+        return 0;
+    }
+    for (const Command &command : kCommands) {
+        const qsizetype given = args.size() - 2;
+        if (first != QLatin1String(command.name))
+            continue;
+        if (given < command.minArguments || given > command.maxArguments)
+            break;
+        try {
+            return command.run(args.mid(2));
+        } catch (const platform::Error &error) {
+            std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
+            return 1;
+        }
+    }
+    platform::WriteToConsole(Help(), true);
+    return 2;
 }

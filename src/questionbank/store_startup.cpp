@@ -5,5 +5,5 @@
 
 void TFormBaby::FormCreate(QObject *)
 {
-    questionbank::PrepareQuestionBank(*ADOConnection1, BankFolder);
+    questionbank::PrepareQuestionBank(*ADOConnection1, bank_.folder, {}, bank_.DeliveryFolder());
 }

@@ -61,17 +61,17 @@ QString ScratchPath(const QString &executableDir)
 }
 
 void PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                         const std::function<void(StartupStep)> &afterStep)
+                         const std::function<void(StartupStep)> &afterStep, const QString &deliveryFolder)
 {
     auto done = [&](StartupStep step) {
         if (afterStep)
             afterStep(step);
     };
 
-    // A delivered bank, named by its bare name in the current directory.
-    // QFile::rename never replaces an existing faq.db.
-    if (!QFileInfo::exists(QStringLiteral("faq.db")))
-        QFile::rename(QStringLiteral("faq.mdb"), QStringLiteral("faq.db"));
+    // A delivered bank, by its bare name in the current directory unless a
+    // delivery folder is given. QFile::rename never replaces an existing faq.db.
+    if (!QFileInfo::exists(deliveryFolder + QStringLiteral("faq.db")))
+        QFile::rename(deliveryFolder + QStringLiteral("faq.mdb"), deliveryFolder + QStringLiteral("faq.db"));
     done(kRenameDelivery);
 
     connection.SetConnected(false);

@@ -19,7 +19,7 @@ QString ScratchPath(const QString &executableDir);
 
 // The steps of the start-up preparation, in order.
 enum StartupStep {
-    kRenameDelivery = 1, // faq.mdb -> faq.db in the current directory, never replacing
+    kRenameDelivery = 1, // faq.mdb -> faq.db in the delivery folder, never replacing
     kAdoptScratch,       // a left-over Temp.db becomes faq.db when faq.db is missing or cut short
     kRestoreHeader,      // Jet signature over bytes 0-15 of faq.db, in place
     kOpenConnection,     // connection pointed at faq.db and opened
@@ -33,7 +33,10 @@ enum StartupStep {
 // leaves a bank the next start-up opens intact. Errors (a header write, the
 // opening) raise platform::Error and end the preparation at that step.
 // `afterStep`, when set, is called after each step (tests interrupt there).
+// A bank delivered as faq.mdb is renamed faq.db in `deliveryFolder` (a
+// folder with a trailing separator; empty: the current directory).
 void PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                         const std::function<void(StartupStep)> &afterStep = {});
+                         const std::function<void(StartupStep)> &afterStep = {},
+                         const QString &deliveryFolder = QString());
 
 } // namespace questionbank

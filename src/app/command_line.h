@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What `orvalin` is asked for on its command line.
+struct LaunchOptions {
+    bool lookup = false; // --lookup: show the quick-lookup window
+    bool check = false;  // --check: start, print the bank and its count, end
+    // Set when the program only prints `output` and ends with `exitCode`
+    // (--help, --version, an unknown option).
+    bool printAndExit = false;
+    QString output;
+    bool toErrorStream = false;
+    int exitCode = 0;
+};
+
+// Reads the arguments (the program's name first). Options the GUI toolkit
+// takes itself (such as -platform) are gone from them once the application
+// object exists; `strict` says whether anything unknown is an error (false
+// for the look at the raw arguments made before that).
+LaunchOptions ParseCommandLine(const QStringList &arguments, bool strict = true);
+
+// "Orvalin 1.9".
+QString VersionText();
