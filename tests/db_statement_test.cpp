@@ -70,9 +70,6 @@ private slots:
         QTest::newRow("bind beyond the parameters") << Body([](sqlite3 *db) {
             Statement(db, "SELECT ?").BindText(2, QStringLiteral("x"));
         }) << QStringLiteral("column index out of range");
-        QTest::newRow("unknown name") << Body([](sqlite3 *db) {
-            Statement(db, "SELECT :a").ParameterIndex(QStringLiteral("b"));
-        }) << QStringLiteral("The statement has no parameter :b");
         QTest::newRow("constraint on step") << Body([](sqlite3 *db) {
             Statement insert(db, "INSERT INTO u(a) VALUES('x')");
             insert.Run();

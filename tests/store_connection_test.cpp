@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(query.FieldAsString(QStringLiteral("no_such_column")), QString());
     }
 
+    // Counting reads the rows through once more; the walk goes on from the
+    // row it was on, at any point of it.
+    void countingMidWalkKeepsTheCurrentRow()
+    {
+        Query query(connection_);
+        platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
+        for (int row = 0; row <= kRows.size(); ++row) {
+            QCOMPARE(query.RecordCount(), int(kRows.size()));
+            QCOMPARE(query.Eof(), row == kRows.size());
+            QCOMPARE(query.FieldAsString(QStringLiteral("question")),
+                     row < kRows.size() ? kRows.at(row).question : QString());
+            query.Next();
+        }
+        query.First();
+        QCOMPARE(query.FieldAsString(QStringLiteral("question")), kRows.first().question);
+    }
+
     void emptyResultIsAtEndAtOnce()
     {
         Query query(connection_);

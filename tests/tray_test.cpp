@@ -59,6 +59,8 @@ class TrayTest : public QObject {
 private slots:
     void iconShowsTheApplicationIconWithoutMenuOrTooltip();
     void withoutNotificationAreaMinimizeIsOrdinary();
+    void hidesOnlyWhereTheIconCanBringTheWindowBack_data();
+    void hidesOnlyWhereTheIconCanBringTheWindowBack();
     void hidesIntoTheTrayAndComesBackOnDoubleClick_data();
     void hidesIntoTheTrayAndComesBackOnDoubleClick();
     void systemMinimizeAlsoHidesIntoTheTray();
@@ -93,6 +95,28 @@ void TrayTest::withoutNotificationAreaMinimizeIsOrdinary()
 
     f.Activate(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(!f.main.isMinimized());
+}
+
+void TrayTest::hidesOnlyWhereTheIconCanBringTheWindowBack_data()
+{
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<bool>("iconVisible");
+    QTest::addColumn<QRect>("iconGeometry");
+    QTest::addColumn<bool>("canRestore");
+    QTest::newRow("icon in the area") << true << true << QRect(1800, 0, 22, 22) << true;
+    QTest::newRow("icon shown through D-Bus: no place, no double-click")
+        << true << true << QRect() << false;
+    QTest::newRow("area present, icon not shown") << true << false << QRect(1800, 0, 22, 22) << false;
+    QTest::newRow("no area") << false << false << QRect() << false;
+}
+
+void TrayTest::hidesOnlyWhereTheIconCanBringTheWindowBack()
+{
+    QFETCH(bool, trayAvailable);
+    QFETCH(bool, iconVisible);
+    QFETCH(QRect, iconGeometry);
+    QFETCH(bool, canRestore);
+    QCOMPARE(platform::TrayCanRestore(trayAvailable, iconVisible, iconGeometry), canRestore);
 }
 
 void TrayTest::hidesIntoTheTrayAndComesBackOnDoubleClick_data()

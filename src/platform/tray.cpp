@@ -24,6 +24,11 @@ constexpr const char *kRestoringProperty = "orvalinRestoringFromTray";
 
 } // namespace
 
+bool TrayCanRestore(bool trayAvailable, bool iconVisible, const QRect &iconGeometry)
+{
+    return trayAvailable && iconVisible && !iconGeometry.isEmpty();
+}
+
 bool TrayIcon::IsRestoring(const QWidget *window)
 {
     return window != nullptr && window->property(kRestoringProperty).toBool();
@@ -83,7 +88,7 @@ bool TrayIcon::Available() const
 {
     if (availabilityOverride_.has_value())
         return *availabilityOverride_;
-    return QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible();
+    return TrayCanRestore(QSystemTrayIcon::isSystemTrayAvailable(), icon_->isVisible(), icon_->geometry());
 }
 
 void TrayIcon::OverrideAvailability(std::optional<bool> available)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QPointer>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -18,14 +19,21 @@ namespace platform {
 // nothing. Where the desktop has no notification area, the program still
 // starts and minimizing is an ordinary minimize, so the window can never
 // become unreachable.
+// Whether a tray icon can bring a hidden window back: the desktop has a
+// notification area, the icon stands in it, and the desktop says where it
+// is. A desktop that shows icons through D-Bus reports no place for them and
+// never sends double-clicks; one whose area is gone or not yet ready holds
+// no icon at all. Hiding there would leave the window beyond reach.
+bool TrayCanRestore(bool trayAvailable, bool iconVisible, const QRect &iconGeometry);
+
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
     explicit TrayIcon(QWidget *mainWindow);
     ~TrayIcon() override;
 
-    // Whether minimizing hides into the notification area: the desktop has
-    // one and the icon stands in it.
+    // Whether minimizing hides into the notification area: the icon can
+    // bring the window back (TrayCanRestore).
     bool Available() const;
     // Tests decide availability themselves (offscreen there is no
     // notification area); std::nullopt asks the desktop again.

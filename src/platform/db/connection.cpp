@@ -105,8 +105,11 @@ void Connection::Open()
     try {
         // The rollback journal, deleted at the end of each transaction, so
         // nothing stays beside the database.
-        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            RaiseError(QStringLiteral("%1: %2").arg(EngineMessage(db), path_));
+        try {
+            ExecuteScript(db, "PRAGMA journal_mode=DELETE");
+        } catch (const Error &error) {
+            RaiseError(QStringLiteral("%1: %2").arg(error.message(), path_));
+        }
         if (rules_.checkAccess)
             rules_.checkAccess(db, password_, path_);
     } catch (...) {

@@ -27,7 +27,7 @@ struct OpenRules {
 // The one database connection of the program, over SQLite. It is told the
 // database's path and password either directly or by a connection string of
 // four pieces:
-//   Provider=...;Data Source='<full path of the bank>';Persist Security Info=False;
+//   Provider=...;Data Source='<full path of the database>';Persist Security Info=False;
 //   Jet OLEDB:Database Password=<password>
 // Created closed; opening finds the file by its path, runs the access check
 // of its rules, and raises platform::Error with a clear message when it

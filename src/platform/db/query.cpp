@@ -45,14 +45,12 @@ std::unique_ptr<Statement> Query::Prepare() const
 {
     auto statement = std::make_unique<Statement>(connection_, SQL());
     const int parameters = statement->ParameterCount();
-    if (positional_.size() > parameters)
+    if (values_.size() > parameters)
         RaiseError(QStringLiteral("The statement takes %1 values, %2 were given")
                        .arg(parameters)
-                       .arg(positional_.size()));
-    for (int i = 0; i < positional_.size(); ++i)
-        statement->Bind(i + 1, positional_.at(i));
-    for (const auto &[name, value] : named_)
-        statement->Bind(statement->ParameterIndex(name), value);
+                       .arg(values_.size()));
+    for (int i = 0; i < values_.size(); ++i)
+        statement->Bind(i + 1, values_.at(i));
     return statement;
 }
 
@@ -94,18 +92,12 @@ QString Query::SQL() const
 
 void Query::ClearParams()
 {
-    positional_.clear();
-    named_.clear();
+    values_.clear();
 }
 
 void Query::BindValue(const QVariant &value)
 {
-    positional_.append(value);
-}
-
-void Query::BindValue(const QString &name, const QVariant &value)
-{
-    named_.append({name, value});
+    values_.append(value);
 }
 
 void Query::SetStatement(const QString &statement, const QVariantList &values)

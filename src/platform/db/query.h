@@ -11,7 +11,7 @@ class Connection;
 class Statement;
 
 // A query component bound to the shared connection: a statement text, values
-// bound to its "?" / ":name" parameters, and, once active, a result to walk.
+// bound to its "?" parameters in order, and, once active, a result to walk.
 // User texts never go into the statement text: they are bound values.
 class Query {
 public:
@@ -31,10 +31,9 @@ public:
     void AddSQL(const QString &line);
     QString SQL() const;
 
-    // Values for the statement's parameters, in order ("?") or by name.
+    // Values for the statement's "?" parameters, in order.
     void ClearParams();
     void BindValue(const QVariant &value);
-    void BindValue(const QString &name, const QVariant &value);
 
     // Closes the query and replaces its statement text and values with
     // `statement` and `values` (bound in order).
@@ -63,12 +62,11 @@ private:
 
     Connection &connection_;
     QStringList sql_;
-    QVariantList positional_;
-    QList<QPair<QString, QVariant>> named_;
+    QVariantList values_;
     std::unique_ptr<Result> result_;
 };
 
-// The fixed ways every statement on the question bank runs: SetStatement,
+// The two fixed ways a statement runs on a query: SetStatement,
 // then Active true for a statement that returns rows (the query sequence),
 // or ExecSQL for one that does not (the command sequence).
 void RunQuerySequence(Query &query, const QString &statement, const QVariantList &values = {});

@@ -89,18 +89,6 @@ int Statement::ParameterCount() const
     return sqlite3_bind_parameter_count(stmt_);
 }
 
-int Statement::ParameterIndex(const QString &name) const
-{
-    QString key = name;
-    if (!key.startsWith(QLatin1Char(':')) && !key.startsWith(QLatin1Char('@'))
-        && !key.startsWith(QLatin1Char('$')))
-        key.prepend(QLatin1Char(':'));
-    const int index = sqlite3_bind_parameter_index(stmt_, key.toUtf8().constData());
-    if (index == 0)
-        RaiseError(QStringLiteral("The statement has no parameter %1").arg(key));
-    return index;
-}
-
 bool Statement::Step()
 {
     const int rc = sqlite3_step(stmt_);

@@ -39,9 +39,6 @@ public:
     void BindText(int index, const QString &text);
     void BindBlob(int index, const QByteArray &bytes);
     int ParameterCount() const;
-    // The number of the named parameter (":name", "@name" or "$name"; a bare
-    // name means ":name"); raises an error when the statement has none.
-    int ParameterIndex(const QString &name) const;
 
     // Runs the statement to its next row: true when there is one, false
     // when the statement has finished.
@@ -58,8 +55,6 @@ public:
     QString ColumnText(int column) const;
     qint64 ColumnInt(int column) const;
     QByteArray ColumnBlob(int column) const;
-
-    sqlite3 *Database() const { return db_; }
 
 private:
     void Prepare(const QByteArray &sql);
