@@ -53,6 +53,7 @@ void AccessibilityTest::everyInputControlHasAnAccessibleName()
     unnamed += UnnamedControls(windows.FormAdd.get());
     unnamed += UnnamedControls(windows.FormDao.get());
     unnamed += UnnamedControls(windows.FormBoli.get());
+    unnamed += UnnamedControls(windows.FormLookup.get());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
 }
 

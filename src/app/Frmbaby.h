@@ -33,6 +33,7 @@ class Query;
 
 class TFormAdd;
 class TFormBoli;
+class LookupWindow;
 class SearchResultModel;
 namespace questionbank {
 class DeletionUndo;
@@ -54,6 +55,8 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+    // The quick-lookup window that "速查" opens.
+    void SetLookupWindow(LookupWindow *formLookup) { FormLookup = formLookup; }
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -138,6 +141,7 @@ public:
     platform::SkinEdit *EdtFound = nullptr;
     platform::SkinButton *BtnAdd = nullptr;
     platform::SkinButton *suiButton2 = nullptr;
+    platform::SkinButton *BtnLookup = nullptr; // 速查: the quick-lookup window
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
@@ -198,6 +202,7 @@ public:
     void MemoQuestionClick(QObject *Sender);
     void BtnAddClick(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+    void BtnLookupClick(QObject *Sender);
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
@@ -243,5 +248,6 @@ private:
     const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
+    LookupWindow *FormLookup = nullptr;
     std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;
 };

@@ -1,7 +1,15 @@
 #include "app/app_windows.h"
 
+std::unique_ptr<QSettings> UserSettings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Orvalin"), QStringLiteral("orvalin"));
+}
+
 void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
 {
+    if (!windows.Settings)
+        windows.Settings = UserSettings();
     windows.FormBaby = std::make_unique<TFormBaby>(bank);
     platform::db::Connection &connection = *windows.FormBaby->ADOConnection1;
     windows.FormAdd = std::make_unique<TFormAdd>(connection, windows.FormBaby.get());
@@ -10,7 +18,14 @@ void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
     windows.FormBoli = std::make_unique<TFormBoli>(connection, windows.FormBaby.get());
     windows.FormBoli->ExportDirectory = [folder = bank.folder] { return folder; };
     windows.FormBaby->SetDialogs(windows.FormAdd.get(), windows.FormBoli.get());
-    windows.ShowQuickLookup = [main = windows.FormBaby.get()] { main->BringToFront(); };
+    // Each dialog stays above the window it opens from, also when that one
+    // is kept on top of every other window.
+    windows.FormAdd->SetOwner(windows.FormBaby.get());
+    windows.FormDao->SetOwner(windows.FormAdd.get());
+    windows.FormBoli->SetOwner(windows.FormBaby.get());
+    windows.FormLookup = std::make_unique<LookupWindow>(connection, *windows.Settings);
+    windows.FormBaby->SetLookupWindow(windows.FormLookup.get());
+    windows.ShowQuickLookup = [lookup = windows.FormLookup.get()] { lookup->ShowForTyping(); };
 }
 
 void CreateWindows(AppWindows &windows, const QString &bankFolder)

@@ -4,29 +4,36 @@
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/lookup_window.h"
 
+#include <QSettings>
 #include <functional>
 #include <memory>
 
-// The program's four windows. Members are declared in creation order, so they
-// are destroyed last created first.
+// The program's windows: the main window, its three dialogs and the
+// quick-lookup window, with the user's settings the last one keeps. Members
+// are declared in creation order, so they are destroyed last created first.
 struct AppWindows {
+    std::unique_ptr<QSettings> Settings;
     std::unique_ptr<TFormBaby> FormBaby;
     std::unique_ptr<TFormAdd> FormAdd;
     std::unique_ptr<TFormDao> FormDao;
     std::unique_ptr<TFormBoli> FormBoli;
+    std::unique_ptr<LookupWindow> FormLookup;
 
-    // Shows the quick-lookup window (`orvalin --lookup`, or a later launch
-    // asking for it). Until a quick-lookup window is connected here, the main
-    // window comes to the front instead.
+    // Shows the quick-lookup window ready for typing (`orvalin --lookup`, or
+    // a later launch asking for it).
     std::function<void()> ShowQuickLookup;
 };
 
+// The user's settings file (in the user's configuration directory).
+std::unique_ptr<QSettings> UserSettings();
+
 // Creates the main window on the bank at `bank` (which prepares and opens the
-// question bank), then the three dialogs, hidden, with their queries on the
-// main window's connection, and tells the windows of each other. Exports are
-// written beside the bank. An error escapes to the caller; windows created
-// before it stay in `windows`.
+// question bank), then the three dialogs and the quick-lookup window, hidden,
+// with their queries on the main window's connection, and tells the windows
+// of each other. Exports are written beside the bank. An error escapes to the
+// caller; windows created before it stay in `windows`.
 void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank);
 // The same for a bank in `bankFolder`, as one beside the executable.
 void CreateWindows(AppWindows &windows, const QString &bankFolder);

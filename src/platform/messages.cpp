@@ -24,10 +24,32 @@ void CentreOnScreen(QMessageBox &box)
     box.move(frame.topLeft());
 }
 
+// The window a box belongs to: the modal window in front, else the active
+// one, else a shown window kept on top of the others. The box is transient
+// for it, so the window manager puts it above that window even when the
+// window stays on top of everything (a box behind it could never be
+// answered).
+QWidget *BoxOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->isWindow() && (window->windowFlags() & Qt::WindowStaysOnTopHint))
+            return window;
+    }
+    return nullptr;
+}
+
 void ExecBox(QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
+    // The box keeps the desktop's look, not its owner's skin.
+    box.setPalette(QApplication::palette());
+    box.setFont(QApplication::font());
     box.setWindowModality(Qt::ApplicationModal);
     CentreOnScreen(box);
     box.exec();

@@ -8,7 +8,9 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lines.h"
+#include "questionbank/store/question_lookup.h"
 #include "questionbank/store/startup.h"
 #include "version.h"
 
@@ -45,15 +47,19 @@ int Create(const QString &bank, const QString &linesPath)
     return 0;
 }
 
+void PrintLine(const QString &question, const QString &answer)
+{
+    const QByteArray line = questionbank::FormatQuestionLine(question, answer).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
     questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
-    for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection)) {
-        const QByteArray line = questionbank::FormatQuestionLine(row.question, row.answer).toUtf8();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fputc('\n', stdout);
-    }
+    for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection))
+        PrintLine(row.question, row.answer);
     return 0;
 }
 
@@ -112,6 +118,38 @@ int Startup(const QString &dir, int abortAfterStep)
     return 0;
 }
 
+constexpr int kDefaultFindLimit = 5;
+
+int Find(const QString &bank, const QString &text, int limit)
+{
+    platform::db::Connection connection;
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+    questionbank::EnsureLookupIndex(connection);
+    for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
+        PrintLine(hit.question, hit.answer);
+    return 0;
+}
+
+// "[--limit N] BANK TEXT"
+int FindCommand(QStringList args)
+{
+    int limit = kDefaultFindLimit;
+    if (args.front() == QLatin1String("--limit")) {
+        bool number = false;
+        limit = args.value(1).toInt(&number);
+        if (!number || limit <= 0) {
+            platform::WriteToConsole(QStringLiteral("orvalin-bank：--limit 后面要写一个正整数，例如 --limit 3\n"), true);
+            return 2;
+        }
+        args = args.mid(2);
+    }
+    if (args.size() != 2) {
+        platform::WriteToConsole(QStringLiteral("orvalin-bank：find 需要题库和要查的文字：orvalin-bank find [--limit N] BANK TEXT\n"), true);
+        return 2;
+    }
+    return Find(args.at(0), args.at(1), limit);
+}
+
 // One command of the tool: its name, its arguments as the help shows them,
 // how many arguments it takes, one line saying what it does, and the code.
 struct Command {
@@ -128,6 +166,10 @@ const Command kCommands[] = {
      [](const QStringList &a) { return Create(a.at(0), a.at(1)); }},
     {"dump", "BANK", 1, 1, "print every question of BANK as a question+answer line (UTF-8)",
      [](const QStringList &a) { return Dump(a.at(0)); }},
+    {"find", "[--limit N] BANK TEXT", 2, 4,
+     "print the N (default 5) questions of BANK that best match TEXT, as question+answer lines, "
+     "best first; nothing when nothing matches",
+     [](const QStringList &a) { return FindCommand(a); }},
     {"merge", "BANK SOURCE", 2, 2,
      "add to BANK the rows of SOURCE (another bank, or question+answer lines in UTF-8 or GB18030) "
      "that BANK does not hold yet, in one transaction",

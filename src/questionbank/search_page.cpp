@@ -6,9 +6,11 @@
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/lookup_window.h"
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
@@ -51,6 +53,7 @@ const LabelDef kLabels[] = {
 const QRect kEdtFoundGeometry{166, 31, 121, 19};
 const QRect kBtnAddGeometry{305, 25, 76, 27};
 const QRect kSuiButton2Geometry{393, 25, 76, 27};
+const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
@@ -90,6 +93,10 @@ void TFormBaby::BuildSearchPage()
     suiButton2->setObjectName(QStringLiteral("suiButton2"));
     suiButton2->setGeometry(kSuiButton2Geometry);
 
+    BtnLookup = new platform::SkinButton(QStringLiteral("速查"), page);
+    BtnLookup->setObjectName(QStringLiteral("BtnLookup"));
+    BtnLookup->setGeometry(kBtnLookupGeometry);
+
     auto makeList = [page](const char *name, const QString &accessibleName, const QRect &geometry,
                            SearchResultModel *model) {
         auto *list = new SearchListView(page);
@@ -113,6 +120,7 @@ void TFormBaby::BuildSearchPage()
     QWidget::setTabOrder(BtnAdd, MemoAnswer);
     QWidget::setTabOrder(MemoAnswer, MemoQuestion);
     QWidget::setTabOrder(MemoQuestion, suiButton2);
+    QWidget::setTabOrder(suiButton2, BtnLookup);
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &TFormBaby::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,
@@ -122,6 +130,7 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &TFormBaby::MemoQuestionClick);
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
+    platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
     BuildResultEditing();
 }
 
@@ -136,11 +145,12 @@ void TFormBaby::ResetSearchPage()
 
 // Show sequence, step 5: the count of the bank; every later change of the
 // bank refreshes it (search_page_edit.cpp). A bank opened for the first time
-// by this version gets its search index here, once, so that no keystroke has
-// to wait for it.
+// by this version gets its search and lookup indexes here, once, so that no
+// keystroke has to wait for them.
 void TFormBaby::ShowQuestionCount()
 {
     questionbank::EnsureSearchIndex(*ADOConnection1);
+    questionbank::EnsureLookupIndex(*ADOConnection1);
     RefreshQuestionCount();
 }
 
@@ -199,4 +209,10 @@ void TFormBaby::suiButton2Click(QObject *)
 {
     if (FormBoli != nullptr)
         FormBoli->ShowModeless();
+}
+
+void TFormBaby::BtnLookupClick(QObject *)
+{
+    if (FormLookup != nullptr)
+        FormLookup->ShowForTyping();
 }

@@ -75,6 +75,11 @@ public:
     // Shows the window modally and returns when it is hidden again.
     void ShowModal();
 
+    // The window this one belongs to: whenever it is shown it is transient
+    // for it, so the window manager keeps it above its owner, also when the
+    // owner stays on top of every other window.
+    void SetOwner(QWidget *owner);
+
     void CentreOnScreen();
     void CentreOver(const QWidget *other);
 
@@ -103,6 +108,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

@@ -84,6 +84,7 @@ struct SkinWindow::Impl {
     QPoint moveOffset; // mouse position relative to the window's top-left
 
     QEventLoop *modalLoop = nullptr;
+    QPointer<QWidget> owner;
 };
 
 SkinWindow::SkinWindow(SkinStyle style, QWidget *parent)
@@ -176,6 +177,23 @@ void SkinWindow::ShowModal()
         return;
     d->modalLoop = nullptr;
     setWindowModality(Qt::NonModal);
+}
+
+void SkinWindow::SetOwner(QWidget *owner)
+{
+    d->owner = owner;
+}
+
+void SkinWindow::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, so that the window manager places it by
+    // its owner from the start.
+    if (d->owner != nullptr && windowHandle() != nullptr) {
+        QWidget *ownerWindow = d->owner->window();
+        ownerWindow->winId();
+        windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    }
+    QWidget::showEvent(event);
 }
 
 void SkinWindow::hideEvent(QHideEvent *event)

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QFileInfo>
@@ -79,6 +80,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
             insert.Reset();
         }
         CreateSearchIndex(db.handle()); // without it, searches scan the table
+        CreateLookupIndex(db.handle()); // without it, lookups compare every row
         db.Exec("COMMIT");
     }
     DisguiseDbHeader(path);

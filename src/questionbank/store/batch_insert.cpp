@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "questionbank/store/lookup_index.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,8 +47,11 @@ void RunInTransaction(platform::db::Connection &connection, const std::function<
 
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
 {
-    if (!rows.isEmpty())
-        platform::db::RunCommandSequence(query, kInsertAll, {QuestionRowsAsJson(rows)});
+    if (rows.isEmpty())
+        return;
+    platform::db::RunCommandSequence(query, kInsertAll, {QuestionRowsAsJson(rows)});
+    // The lookup index takes the new rows in the same transaction.
+    SyncLookupIndex(query.GetConnection().Handle());
 }
 
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)

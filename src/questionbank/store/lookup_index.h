@@ -1,0 +1,57 @@
+#pragma once
+
+// The index behind the forgiving lookup (question_lookup.h), kept inside the
+// bank beside t_faq:
+//
+//   faq_lookup          id (the rowid of t_faq), the question's folded text
+//                       and its pinyin initials (text_fold.h), computed once
+//                       when the row is stored
+//   faq_lookup_pairs    full-text index of the folded text's character pairs
+//                       (contentless, rowids only)
+//   faq_lookup_initials trigram index of the initials (contentless, rowids only)
+//   faq_lookup_stale    rowids of t_faq changed since the index last caught up
+//
+// The triggers faq_lookup_ai / _ad / _au note every inserted, deleted or
+// re-worded row of t_faq in faq_lookup_stale. They use plain SQL only, so
+// rows changed by any program (the sqlite3 shell included) are noted too;
+// the folding itself needs this program, which catches up with the noted
+// rows after its own writes and before every lookup.
+
+#include <QStringList>
+
+struct sqlite3;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace questionbank {
+
+// The statements that create the lookup index's tables and triggers, exactly
+// as this program runs them.
+QStringList LookupSchemaStatements();
+
+// Creates the lookup index on an open bank that has none and fills it from
+// t_faq, all or nothing (inside the caller's transaction when there is
+// one). False, changing nothing, when the engine cannot (a read-only bank).
+bool CreateLookupIndex(sqlite3 *db);
+
+// Whether the bank holds the whole lookup index.
+bool HasLookupIndex(sqlite3 *db);
+
+// Creates the index when the bank has none (a bank made by an older version)
+// and catches up with noted rows; replaces a partial index. Returns whether
+// the index is usable; raises nothing (a bank that cannot be read shows its
+// error at its next use).
+bool EnsureLookupIndex(platform::db::Connection &connection);
+
+// Folds the rows noted in faq_lookup_stale and brings the index up to date,
+// all or nothing. Costs one read of an empty table when nothing is noted;
+// does nothing on a bank without the index. Errors of the engine are raised as platform::Error.
+void SyncLookupIndex(sqlite3 *db);
+
+// Empties the index and builds it again from t_faq (after a repair of the
+// bank, or when the engine reports it damaged).
+void RebuildLookupIndex(sqlite3 *db);
+
+} // namespace questionbank

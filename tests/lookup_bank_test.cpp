@@ -1,0 +1,234 @@
+// The forgiving lookup over a real bank: which question comes first for each
+// kind of change to the text, pinyin initials, ties and no match; the index
+// in step with adds, imports, deletions, changes made by other programs and
+// rebuilds; the same answers without an index; and `orvalin-bank find`.
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "questionbank/store/batch_insert.h"
+#include "questionbank/store/lookup_index.h"
+#include "questionbank/store/question_lookup.h"
+#include "support/search_support.h"
+
+#include <QProcess>
+#include <QTest>
+
+using questionbank::LookupHit;
+using questionbank::LookUpQuestions;
+using questionbank::QuestionRow;
+
+namespace {
+
+const QList<QuestionRow> kRows = {
+    {"中国历史上唯一的正统女皇帝是谁？T", "武则天"},
+    {"唐朝的开国皇帝是谁？T", "李渊"},
+    {"宋朝的开国皇帝是谁？T", "赵匡胤"},
+    {"谁领导了辛亥革命？", "孙中山"},
+    {"孙中山先生的故乡在哪个省？", "广东"},
+    {"“开元盛世”出现在哪位皇帝在位时期？", "唐玄宗"},
+    {"一年共有多少个节气？T", "24个"},
+    {"Vexa里最强的宠物是什么", "龙"},
+    {"二十四节气中的第一个节气是什么？", "立春"},
+    {"1+1=?", "2"},
+    {"同一道题？", "甲"},
+    {"同一道题？", "乙"},
+};
+
+QStringList Answers(const QList<LookupHit> &hits)
+{
+    QStringList answers;
+    for (const LookupHit &hit : hits)
+        answers.append(hit.answer);
+    return answers;
+}
+
+QString FirstAnswer(platform::db::Connection &connection, const QString &text)
+{
+    const QList<LookupHit> hits = LookUpQuestions(connection, text, 5);
+    return hits.isEmpty() ? QString() : hits.front().answer;
+}
+
+} // namespace
+
+class LookupBankTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bestAnswerFirst_data();
+    void bestAnswerFirst();
+    void exactMatchesComeBeforeCloseOnes();
+    void tiesKeepTheBanksOrder();
+    void nothingMatches_data();
+    void nothingMatches();
+    void indexFollowsTheProgramsWrites();
+    void indexFollowsOtherProgramsChanges();
+    void rebuildAndOlderBanks();
+    void bankToolFind();
+};
+
+void LookupBankTest::bestAnswerFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("whole question") << "中国历史上唯一的正统女皇帝是谁？T" << "武则天";
+    QTest::newRow("without the exam marker") << "中国历史上唯一的正统女皇帝是谁" << "武则天";
+    QTest::newRow("ASCII question mark, blanks") << " 唐朝的 开国皇帝是谁 ?" << "李渊";
+    QTest::newRow("traditional characters") << "宋朝的開國皇帝是誰？" << "赵匡胤";
+    QTest::newRow("one wrong character") << "宋朝的开国黄帝是谁" << "赵匡胤";
+    QTest::newRow("a character missing") << "中国历史上唯一的正统女皇是谁" << "武则天";
+    QTest::newRow("a character too many") << "二十四节气中的第一个个节气是什么" << "立春";
+    QTest::newRow("a quarter changed") << "二十四节令中的头一个节气是啥" << "立春";
+    QTest::newRow("four options after the question")
+        << "“开元盛世”出现在哪位皇帝在位时期？ A.唐太宗 B.唐玄宗 C.唐高宗 D.唐中宗" << "唐玄宗";
+    QTest::newRow("full-width letters, other case") << "ｖｅｘａ里最强的宠物" << "龙";
+    QTest::newRow("keyword of two characters") << "辛亥" << "孙中山";
+    QTest::newRow("one character") << "省" << "广东";
+    QTest::newRow("pinyin initials") << "szs" << "广东";
+    QTest::newRow("pinyin initials of traditional text") << "xhgm" << "孙中山";
+    QTest::newRow("symbols") << "1+1=" << "2";
+}
+
+void LookupBankTest::bestAnswerFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    QCOMPARE(FirstAnswer(connection, text), answer);
+}
+
+void LookupBankTest::exactMatchesComeBeforeCloseOnes()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    // Both hold "开国皇帝是谁", in the order of how much of them it covers;
+    // the questions matching only in part come after them.
+    const QList<LookupHit> hits = LookUpQuestions(connection, "开国皇帝是谁", 10);
+    QVERIFY(hits.size() >= 3);
+    QCOMPARE(Answers(hits).mid(0, 2), QStringList({"李渊", "赵匡胤"}));
+    QVERIFY(hits.at(1).score > 2.0);
+    QVERIFY(hits.at(2).score < 2.0);
+    for (qsizetype i = 1; i < hits.size(); ++i)
+        QVERIFY(hits.at(i - 1).score >= hits.at(i).score);
+    // The limit holds.
+    QCOMPARE(LookUpQuestions(connection, "开国皇帝是谁", 1).size(), 1);
+}
+
+void LookupBankTest::tiesKeepTheBanksOrder()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    QCOMPARE(Answers(LookUpQuestions(connection, "同一道题?", 5)), QStringList({"甲", "乙"}));
+}
+
+void LookupBankTest::nothingMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unrelated question") << "光合作用需要哪种气体";
+    QTest::newRow("only punctuation and blanks") << "？?！ ，";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters that are no initials") << "qqq";
+    QTest::newRow("a quote and LIKE characters") << "'%_\"";
+}
+
+void LookupBankTest::nothingMatches()
+{
+    QFETCH(QString, text);
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    QCOMPARE(LookUpQuestions(connection, text, 5).size(), 0);
+}
+
+void LookupBankTest::indexFollowsTheProgramsWrites()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    platform::db::Query query(connection);
+    questionbank::RunAppendSequence(query, "光合作用需要哪种气体", "二氧化碳");
+    QCOMPARE(FirstAnswer(connection, "光合作用需要哪种气體"), QString("二氧化碳"));
+
+    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+    // The import brought the index up to date in its own transaction.
+    platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
+    QVERIFY(noted.Step());
+    QCOMPARE(noted.ColumnInt(0), 0);
+    QCOMPARE(FirstAnswer(connection, "长城始建于哪个时候"), QString("春秋战国"));
+    QCOMPARE(FirstAnswer(connection, "ylrdq"), QString("27天"));
+}
+
+void LookupBankTest::indexFollowsOtherProgramsChanges()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    // Plain SQL, as the sqlite3 shell would run it: the triggers note the
+    // rows, the next lookup folds them.
+    platform::db::ExecuteScript(connection.Handle(),
+                                "UPDATE t_faq SET question = '宋朝的都城是哪里', answer = '开封' "
+                                "WHERE answer = '赵匡胤';"
+                                "DELETE FROM t_faq WHERE answer = '李渊';"
+                                "INSERT INTO t_faq(question, answer) VALUES ('明朝的开国皇帝是谁', '朱元璋');");
+    QCOMPARE(FirstAnswer(connection, "宋朝的都城"), QString("开封"));
+    QCOMPARE(FirstAnswer(connection, "明朝的開國皇帝是誰"), QString("朱元璋"));
+    const QStringList emperors = Answers(LookUpQuestions(connection, "开国皇帝是谁", 10));
+    QVERIFY(!emperors.contains("李渊"));
+    QVERIFY(!emperors.contains("赵匡胤"));
+}
+
+void LookupBankTest::rebuildAndOlderBanks()
+{
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    sqlite3 *db = connection.Handle();
+    questionbank::RebuildLookupIndex(db);
+    QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
+
+    // A bank made before banks had the index: the lookup compares every row
+    // and finds the same answers, then the start-up gives it the index.
+    platform::db::ExecuteScript(db, "DROP TRIGGER faq_lookup_ai; DROP TABLE faq_lookup_pairs;");
+    QVERIFY(!questionbank::HasLookupIndex(db));
+    QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
+    QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
+    QVERIFY(questionbank::EnsureLookupIndex(connection));
+    QVERIFY(questionbank::HasLookupIndex(db));
+    QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
+    QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
+}
+
+void LookupBankTest::bankToolFind()
+{
+    searchtest::TempBank bank(kRows);
+    const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
+    auto run = [&](const QStringList &args) {
+        QProcess find;
+        find.start(tool, args);
+        if (!find.waitForFinished(30000))
+            return qMakePair(-1, QByteArray());
+        return qMakePair(find.exitCode(), find.readAllStandardOutput());
+    };
+    auto [status, out] = run({"find", bank.Path(), "唐朝的開國黄帝是谁?"});
+    QCOMPARE(status, 0);
+    const QList<QByteArray> lines = out.split('\n');
+    QCOMPARE(lines.front(), QByteArray("唐朝的开国皇帝是谁？T+李渊"));
+    QVERIFY(lines.size() - 1 <= 5);
+
+    std::tie(status, out) = run({"find", "--limit", "1", bank.Path(), "开国皇帝"});
+    QCOMPARE(status, 0);
+    QCOMPARE(out, QByteArray("唐朝的开国皇帝是谁？T+李渊\n"));
+
+    std::tie(status, out) = run({"find", bank.Path(), "光合作用"});
+    QCOMPARE(status, 0);
+    QCOMPARE(out, QByteArray());
+
+    std::tie(status, out) = run({"find", "--limit", "zero", bank.Path(), "开国"});
+    QCOMPARE(status, 2);
+    QCOMPARE(out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(LookupBankTest)
+#include "lookup_bank_test.moc"
