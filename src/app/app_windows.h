@@ -5,6 +5,7 @@
 #include "questionbank/Frmboli.h"
 #include "questionbank/Frmdao.h"
 #include "questionbank/lookup_window.h"
+#include "questionbank/screen_reading_controls.h"
 
 #include <QSettings>
 #include <functional>
@@ -20,6 +21,9 @@ struct AppWindows {
     std::unique_ptr<TFormDao> FormDao;
     std::unique_ptr<TFormBoli> FormBoli;
     std::unique_ptr<LookupWindow> FormLookup;
+    // Reading the question off the screen, in the quick-lookup window (owned
+    // by it).
+    ScreenReadingControls *ScreenReading = nullptr;
 
     // Shows the quick-lookup window ready for typing (`orvalin --lookup`, or
     // a later launch asking for it).

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/reading/text_recognizer.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,11 +49,16 @@ int Create(const QString &bank, const QString &linesPath)
     return 0;
 }
 
-void PrintLine(const QString &question, const QString &answer)
+void PrintLine(const QString &text)
 {
-    const QByteArray line = questionbank::FormatQuestionLine(question, answer).toUtf8();
+    const QByteArray line = text.toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
+}
+
+void PrintLine(const QString &question, const QString &answer)
+{
+    PrintLine(questionbank::FormatQuestionLine(question, answer));
 }
 
 int Dump(const QString &bank)
@@ -120,18 +127,40 @@ int Startup(const QString &dir, int abortAfterStep)
 
 constexpr int kDefaultFindLimit = 5;
 
-int Find(const QString &bank, const QString &text, int limit)
+void PrintMatches(const QString &bank, const QString &text, int limit)
 {
     platform::db::Connection connection;
     questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     questionbank::EnsureLookupIndex(connection);
     for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
         PrintLine(hit.question, hit.answer);
+}
+
+int Find(const QString &bank, const QString &text, int limit)
+{
+    PrintMatches(bank, text, limit);
     return 0;
 }
 
-// "[--limit N] BANK TEXT"
-int FindCommand(QStringList args)
+// Reads the question off a picture file as the reading key does: the text
+// read as the first line (empty when there was none), then the matches.
+int ReadScreen(const QString &bank, const QString &imagePath, int limit)
+{
+    QImageReader reader(imagePath);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        platform::RaiseError(QStringLiteral("无法读取图片 %1：%2").arg(imagePath, reader.errorString()));
+    questionbank::TextRecognizer recognizer;
+    const QString text = questionbank::ReadQuestionText(recognizer, picture);
+    PrintLine(text);
+    if (!text.isEmpty())
+        PrintMatches(bank, text, limit);
+    return 0;
+}
+
+// "[--limit N] BANK X" of the commands find and read-screen, given to `run`;
+// `usage` is what is said when the arguments do not fit.
+int LookupCommand(QStringList args, const QString &usage, int (*run)(const QString &, const QString &, int))
 {
     int limit = kDefaultFindLimit;
     if (args.front() == QLatin1String("--limit")) {
@@ -144,10 +173,10 @@ int FindCommand(QStringList args)
         args = args.mid(2);
     }
     if (args.size() != 2) {
-        platform::WriteToConsole(QStringLiteral("orvalin-bank：find 需要题库和要查的文字：orvalin-bank find [--limit N] BANK TEXT\n"), true);
+        platform::WriteToConsole(usage, true);
         return 2;
     }
-    return Find(args.at(0), args.at(1), limit);
+    return run(args.at(0), args.at(1), limit);
 }
 
 // One command of the tool: its name, its arguments as the help shows them,
@@ -169,7 +198,18 @@ const Command kCommands[] = {
     {"find", "[--limit N] BANK TEXT", 2, 4,
      "print the N (default 5) questions of BANK that best match TEXT, as question+answer lines, "
      "best first; nothing when nothing matches",
-     [](const QStringList &a) { return FindCommand(a); }},
+     [](const QStringList &a) {
+         return LookupCommand(
+             a, QStringLiteral("orvalin-bank：find 需要题库和要查的文字：orvalin-bank find [--limit N] BANK TEXT\n"), Find);
+     }},
+    {"read-screen", "[--limit N] BANK IMAGE", 2, 4,
+     "read the question off the picture IMAGE (PNG or JPEG) as the reading key does, print the text read "
+     "as the first line, then the matches as find does",
+     [](const QStringList &a) {
+         return LookupCommand(
+             a, QStringLiteral("orvalin-bank：read-screen 需要题库和图片：orvalin-bank read-screen [--limit N] BANK IMAGE\n"),
+             ReadScreen);
+     }},
     {"merge", "BANK SOURCE", 2, 2,
      "add to BANK the rows of SOURCE (another bank, or question+answer lines in UTF-8 or GB18030) "
      "that BANK does not hold yet, in one transaction",

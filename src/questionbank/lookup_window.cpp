@@ -2,7 +2,6 @@
 
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
-#include "platform/hotkey/hotkey_backend.h"
 #include "questionbank/lookup_result_model.h"
 
 #include <QCheckBox>
@@ -266,29 +265,22 @@ void LookupWindow::FollowClipboardToggle(QObject *)
 void LookupWindow::HotkeyEditFinished(QObject *)
 {
     const QKeySequence typed = HotkeyEdit->keySequence();
-    const QKeySequence previous = hotkey_->Keys();
-    if (typed.isEmpty()) {
-        HotkeyEdit->setKeySequence(previous);
-        return;
-    }
-    const QKeySequence keys(typed[0]);
-    if (keys == previous && hotkey_->IsRegistered()) {
-        HotkeyEdit->setKeySequence(keys);
-        return;
-    }
-    if (!platform::ChordFromSequence(keys)) {
-        HotkeyEdit->setKeySequence(previous);
+    switch (hotkey_->ChangeKeys(typed)) {
+    case platform::HotkeyChange::Changed:
+        settings_.setValue(kHotkeyKey, hotkey_->Keys().toString(QKeySequence::PortableText));
+        ShowHotkeyState();
+        break;
+    case platform::HotkeyChange::NeedsModifier:
         StatusLine->setText(Text(kHotkeyNeedsModifier));
-        return;
+        break;
+    case platform::HotkeyChange::Taken:
+        StatusLine->setText(Text(kHotkeyTaken).arg(KeysText(QKeySequence(typed[0]))));
+        break;
+    case platform::HotkeyChange::Unchanged:
+        break;
     }
-    if (!SetHotkey(keys)) {
-        // The old combination stays the hotkey.
-        hotkey_->SetKeys(previous);
-        HotkeyEdit->setKeySequence(previous);
-        StatusLine->setText(Text(kHotkeyTaken).arg(KeysText(keys)));
-        return;
-    }
-    HotkeyEdit->setKeySequence(keys);
+    // The box shows the combination held: the old one when the new one was refused.
+    HotkeyEdit->setKeySequence(hotkey_->Keys());
 }
 
 void LookupWindow::ClipboardChange(QObject *)

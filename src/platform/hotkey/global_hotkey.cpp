@@ -70,6 +70,23 @@ bool GlobalHotkey::Available() const
     return backend_->Available();
 }
 
+HotkeyChange GlobalHotkey::ChangeKeys(const QKeySequence &typed)
+{
+    if (typed.isEmpty())
+        return HotkeyChange::Unchanged;
+    const QKeySequence keys(typed[0]);
+    if (keys == keys_ && registered_)
+        return HotkeyChange::Unchanged;
+    if (!ChordFromSequence(keys))
+        return HotkeyChange::NeedsModifier;
+    const QKeySequence previous = keys_;
+    if (!SetKeys(keys)) {
+        SetKeys(previous);
+        return HotkeyChange::Taken;
+    }
+    return HotkeyChange::Changed;
+}
+
 bool GlobalHotkey::SetKeys(const QKeySequence &keys)
 {
     backend_->Release();

@@ -16,6 +16,14 @@ namespace platform {
 
 class HotkeyBackend;
 
+// What became of a combination typed for a hotkey (GlobalHotkey::ChangeKeys).
+enum class HotkeyChange {
+    Unchanged,     // nothing typed, or the combination held already
+    Changed,       // the new combination is registered
+    NeedsModifier, // no Ctrl, Alt or Win: refused, the old one still held
+    Taken,         // another program holds it: the old one still held
+};
+
 class GlobalHotkey : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +39,10 @@ public:
     // no global hotkeys here, a key without Ctrl, Alt or Meta, or one that
     // another program holds. An empty sequence just releases.
     bool SetKeys(const QKeySequence &keys);
+    // Makes the first key of `typed` the combination, as a hotkey editor
+    // asks: when the new one cannot be had, the one held before stays
+    // registered.
+    HotkeyChange ChangeKeys(const QKeySequence &typed);
     // The combination asked for last, registered or not.
     QKeySequence Keys() const { return keys_; }
     bool IsRegistered() const { return registered_; }

@@ -1,0 +1,228 @@
+// Reading the exam question off the screen, from the picture in hand (what
+// the reading key grabs) to the ranked results: questions of the shipped
+// bank drawn as a game might show them - text of 12, 14, 16 and 18 pixels,
+// light on dark and dark on light, plain and textured grounds, with and
+// without four answer options below, saved as PNG and as JPEG of quality 70
+// and loaded back - each read (prepared, recognized, cleaned) and looked up
+// in the shipped bank and in the shipped bank with 100 000 generated
+// questions added.
+//
+//   read_screen_bench [--every K] [--quick]
+//
+// Every question in every one of the 64 styles is some 35 000 pictures, well
+// over an hour of recognition on two cores. The benchmark reads every K-th
+// (default 16) of them, spread evenly: question i is drawn in the styles s
+// with (s + i) % K == 0, so that every question is read in 64/K styles and
+// every style with about 1/K of the questions. --quick reads every 64th.
+//
+// Figures: the share of pictures whose first result has the right answer,
+// and the median and 95th percentile of the time from the picture to the
+// results (decoding the file is not counted: a screen grab is in memory).
+
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "questionbank/reading/text_recognizer.h"
+#include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lookup.h"
+#include "support/question_pictures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+using questionbank::QuestionRow;
+
+const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
+constexpr int kStyleCount = 64;
+constexpr int kLookupLimit = questionbank::kLookupWindowLimit;
+constexpr int kGeneratedQuestions = 100000;
+
+struct Style {
+    int pixelSize;
+    bool lightOnDark;
+    bool textured;
+    bool withOptions;
+    bool jpeg;
+};
+
+Style StyleNumber(int s)
+{
+    static constexpr int kSizes[] = {12, 14, 16, 18};
+    return {kSizes[s % 4], (s / 4) % 2 == 0, (s / 8) % 2 == 1, (s / 16) % 2 == 1, (s / 32) % 2 == 1};
+}
+
+// The groups a picture counts in, beside "all".
+QStringList GroupsOf(const Style &style)
+{
+    return {QStringLiteral("%1 px").arg(style.pixelSize),
+            style.lightOnDark ? QStringLiteral("light on dark") : QStringLiteral("dark on light"),
+            style.textured ? QStringLiteral("textured ground") : QStringLiteral("plain ground"),
+            style.withOptions ? QStringLiteral("with 4 options") : QStringLiteral("question only"),
+            style.jpeg ? QStringLiteral("JPEG q70") : QStringLiteral("PNG")};
+}
+
+QImage Draw(const QuestionRow &row, const Style &style, const QList<QuestionRow> &bank, int index)
+{
+    readingtest::PictureStyle picture{style.pixelSize, style.lightOnDark, style.textured, {}};
+    if (style.withOptions) {
+        // The other options are answers of neighbouring questions.
+        QStringList others;
+        for (int k = 1; others.size() < 3 && k < bank.size(); ++k)
+            others.append(bank.at((index + k * 37) % bank.size()).answer);
+        picture.options = readingtest::FourOptions(row.answer, others, index % 4);
+    }
+    const QImage drawn = readingtest::RenderQuestionPicture(row.question, picture);
+    return style.jpeg ? readingtest::ThroughFile(drawn, "JPEG", 70) : readingtest::ThroughFile(drawn, "PNG");
+}
+
+// Generated questions of 8-30 common Chinese characters with answers of
+// 1-8: a large bank for the lookup's share of the time.
+QList<QuestionRow> GeneratedRows(int count)
+{
+    QRandomGenerator random(20261212);
+    auto text = [&](int length) {
+        QString s;
+        for (int i = 0; i < length; ++i)
+            s.append(QChar(char16_t(0x4E00 + random.bounded(2500))));
+        return s;
+    };
+    QList<QuestionRow> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append({text(8 + int(random.bounded(23))) + QStringLiteral("？"), text(1 + int(random.bounded(8)))});
+    return rows;
+}
+
+struct Tally {
+    int pictures = 0;
+    int rightFirst = 0;
+    std::vector<double> milliseconds;
+};
+
+double Percentile(std::vector<double> samples, double share)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(double(samples.size()) * share))];
+}
+
+void PrintTable(const char *title, const std::map<QString, Tally> &tallies, const QStringList &order)
+{
+    std::printf("\n%s\n", title);
+    std::printf("%-18s %8s %12s %10s %10s\n", "pictures", "count", "right first", "median ms", "p95 ms");
+    for (const QString &group : order) {
+        const auto found = tallies.find(group);
+        if (found == tallies.end())
+            continue;
+        const Tally &t = found->second;
+        std::printf("%-18s %8d %11.1f%% %10.0f %10.0f\n", group.toUtf8().constData(), t.pictures,
+                    100.0 * t.rightFirst / std::max(1, t.pictures), Percentile(t.milliseconds, 0.5),
+                    Percentile(t.milliseconds, 0.95));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int every = 16;
+    if (args.contains(QLatin1String("--quick")) || qEnvironmentVariableIntValue("ORVALIN_BENCH_QUICK") == 1)
+        every = 64;
+    const qsizetype everyAt = args.indexOf(QLatin1String("--every"));
+    if (everyAt > 0 && everyAt + 1 < args.size())
+        every = std::clamp(args.at(everyAt + 1).toInt(), 1, kStyleCount);
+
+    if (!questionbank::TextRecognitionBuilt()) {
+        std::printf("built without text recognition (ORVALIN_WITH_OCR=OFF): nothing to measure\n");
+        return 0;
+    }
+
+    QFile source(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read data/questions.txt\n");
+        return 1;
+    }
+    const QList<QuestionRow> shipped = questionbank::ParseQuestionLines(QString::fromUtf8(source.readAll()));
+
+    QTemporaryDir dir;
+    const QString shippedPath = dir.filePath(QStringLiteral("shipped.db"));
+    const QString largePath = dir.filePath(QStringLiteral("large.db"));
+    questionbank::CreateBank(shippedPath, shipped, kPassword);
+    questionbank::CreateBank(largePath, shipped + GeneratedRows(kGeneratedQuestions), kPassword);
+    platform::MessageRecorder quiet;
+    platform::db::Connection shippedBank;
+    platform::db::Connection largeBank;
+    questionbank::OpenBank(shippedBank, shippedPath, kPassword);
+    questionbank::OpenBank(largeBank, largePath, kPassword);
+    // The first lookup brings the index up to date: not part of a reading.
+    questionbank::LookUpQuestions(shippedBank, QStringLiteral("节气"), kLookupLimit);
+    questionbank::LookUpQuestions(largeBank, QStringLiteral("节气"), kLookupLimit);
+
+    QElapsedTimer timer;
+    timer.start();
+    questionbank::TextRecognizer recognizer;
+    std::printf("model loaded in %.0f ms; %lld questions, every %d of %d styles each (%s)\n",
+                double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(shipped.size()), kStyleCount / every,
+                kStyleCount, every == 1 ? "all pictures" : "an even sample");
+
+    std::map<QString, Tally> onShipped;
+    std::map<QString, Tally> onLarge;
+    QStringList misses;
+    for (int i = 0; i < shipped.size(); ++i) {
+        const QuestionRow &row = shipped.at(i);
+        for (int s = 0; s < kStyleCount; ++s) {
+            if ((s + i) % every != 0)
+                continue;
+            const Style style = StyleNumber(s);
+            const QImage picture = Draw(row, style, shipped, i);
+            const QStringList groups = QStringList{QStringLiteral("all")} + GroupsOf(style);
+
+            // The reading once, then the lookup in each bank: the time to
+            // results is the reading's plus that bank's lookup.
+            timer.restart();
+            const QString text = questionbank::ReadQuestionText(recognizer, picture);
+            const double readMs = double(timer.nsecsElapsed()) / 1e6;
+            for (auto [bank, tallies] : {std::pair{&shippedBank, &onShipped}, std::pair{&largeBank, &onLarge}}) {
+                timer.restart();
+                const QList<questionbank::LookupHit> hits =
+                    questionbank::LookUpQuestions(*bank, text, kLookupLimit);
+                const double ms = readMs + double(timer.nsecsElapsed()) / 1e6;
+                const bool right = !hits.isEmpty() && hits.first().answer == row.answer;
+                for (const QString &group : groups) {
+                    Tally &t = (*tallies)[group];
+                    ++t.pictures;
+                    t.rightFirst += right ? 1 : 0;
+                    t.milliseconds.push_back(ms);
+                }
+                if (!right && bank == &shippedBank)
+                    misses.append(QStringLiteral("  [%1] %2 -> %3").arg(groups.mid(1).join(QStringLiteral(", ")),
+                                                                      row.question, text));
+            }
+        }
+    }
+
+    const QStringList order = {"all", "12 px", "14 px", "16 px", "18 px", "light on dark", "dark on light",
+                               "plain ground", "textured ground", "question only", "with 4 options", "PNG",
+                               "JPEG q70"};
+    PrintTable("shipped bank: right answer first, and time from picture to results", onShipped, order);
+    PrintTable("shipped bank + 100 000 generated questions", onLarge, order);
+    std::printf("\ntargets: right answer first >= 97%%, median <= 300 ms, p95 <= 600 ms\n");
+    if (!misses.isEmpty()) {
+        std::printf("\npictures whose first result was wrong (shipped bank):\n");
+        for (const QString &miss : misses)
+            std::printf("%s\n", miss.toUtf8().constData());
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// Reads pictures of the screen on a worker thread of its own, so that the
+// window never waits for the recognizer: the model is loaded there once,
+// right when the reader is made, and every picture is read there. One picture
+// at a time: a request made while one is being read is ignored (a second
+// press of the reading key while the first is still working).
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+namespace questionbank {
+
+class ScreenReaderWorker;
+
+class ScreenReader : public QObject {
+    Q_OBJECT
+public:
+    // `modelDir` as for TextRecognizer (empty: where the model is installed).
+    explicit ScreenReader(const QString &modelDir = {}, QObject *parent = nullptr);
+    ~ScreenReader() override;
+
+    // Starts reading `picture`. False, and nothing happens, while another
+    // picture is being read.
+    bool Read(const QImage &picture);
+    bool Busy() const { return busy_; }
+
+signals:
+    // The cleaned text read off the picture; empty when it held none.
+    void TextRead(const QString &text);
+    // The reading could not be done (the model is missing, ...): the message
+    // for the player.
+    void ReadFailed(const QString &message);
+
+private:
+    void Finish(const QString &text, const QString &failure);
+
+    QThread thread_;
+    ScreenReaderWorker *worker_;
+    bool busy_ = false;
+};
+
+} // namespace questionbank
