@@ -49,13 +49,6 @@ int Create(const QString &bank, const QString &linesPath)
     return 0;
 }
 
-void PrintLine(const QString &text)
-{
-    const QByteArray line = text.toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-}
-
 void PrintLine(const QString &question, const QString &answer)
 {
     PrintLine(questionbank::FormatQuestionLine(question, answer));
