@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -67,6 +68,10 @@ private slots:
     void unreadableDroppedFileShowsError();
     void exportedFileImportsBackToTheSameRows();
     void newSearchFindsImportedRows();
+    void linesWithoutPlusAreShownFirst_data();
+    void linesWithoutPlusAreShownFirst();
+    void duplicatesAreToldAndMayBeSkipped_data();
+    void duplicatesAreToldAndMayBeSkipped();
 
 private:
     std::unique_ptr<DialogTestBank> bank;
@@ -136,6 +141,7 @@ void DialogImportTest::importsEveryLine_data()
         << QStringLiteral("#问＋题+答案\n题目 + 答") << Rows{{"#问＋题", "答案"}, {"题目 ", " 答"}};
 }
 
+// With "仍然导入", the default, for lines without "+".
 void DialogImportTest::importsEveryLine()
 {
     QFETCH(QString, text);
@@ -307,6 +313,76 @@ void DialogImportTest::newSearchFindsImportedRows()
     form->Memo->setPlainText(QStringLiteral("导入的题一+甲\n导入的题二+乙"));
     form->suiButton1->click();
     QCOMPARE(bank->Search(QStringLiteral("导入的")), (Rows{{"导入的题一", "甲"}, {"导入的题二", "乙"}}));
+}
+
+void DialogImportTest::linesWithoutPlusAreShownFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("cursorLine"); // from 0
+    QTest::newRow("one line")
+        << "a+1\n没有加号\nb+2"
+        << "有1行没有“+”（第2行）：这样的行会存成题目为空的题，搜索时找不到。\n仍然导入吗？" << 1;
+    QTest::newRow("empty lines count, at most five named")
+        << "\na+1\nx\ny\n\nz\nw\nc+3"
+        << "有6行没有“+”（第1、3、4、5、6行等）：这样的行会存成题目为空的题，搜索时找不到。\n仍然导入吗？" << 0;
+}
+
+// "取消" stores nothing and leaves the box as it was, with the cursor on the
+// first such line; "仍然导入" stores every line as before.
+void DialogImportTest::linesWithoutPlusAreShownFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    QFETCH(int, cursorLine);
+    form->show();
+    form->Memo->setPlainText(text);
+    recorder->onQuestion = [](const QString &, const QStringList &buttons) {
+        [&] { QCOMPARE(buttons, (QStringList{"仍然导入", "取消"})); }();
+        return QStringLiteral("取消");
+    };
+    form->suiButton1->click();
+    QCOMPARE(recorder->questions(), QStringList{question});
+    QVERIFY(recorder->shown().isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Memo->toPlainText(), text);
+    QCOMPARE(form->Memo->textCursor().blockNumber(), cursorLine);
+    QCOMPARE(form->Memo->textCursor().positionInBlock(), 0);
+    QCOMPARE(bank->Rows(), kExisting);
+
+    recorder->clear();
+    recorder->onQuestion = [](const QString &, const QStringList &) { return QStringLiteral("仍然导入"); };
+    form->suiButton1->click();
+    QCOMPARE(recorder->shown(), QStringList{kDone});
+    QCOMPARE(bank->Rows(), kExisting + questionbank::ParseImportLines(text));
+}
+
+void DialogImportTest::duplicatesAreToldAndMayBeSkipped_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<Rows>("stored");
+    const Rows all = {{"已有题目", "已有答案"}, {"新题", "新答"}, {"已有题目", "别的答案"}, {"新题", "新答"}};
+    QTest::newRow("default imports all") << QString() << all;
+    QTest::newRow("跳过重复") << "跳过重复" << Rows{{"新题", "新答"}, {"已有题目", "别的答案"}};
+}
+
+void DialogImportTest::duplicatesAreToldAndMayBeSkipped()
+{
+    QFETCH(QString, choice);
+    QFETCH(Rows, stored);
+    QSignalSpy changed(form.get(), &TFormDao::QuestionsChanged);
+    recorder->onQuestion = [&](const QString &, const QStringList &buttons) {
+        [&] { QCOMPARE(buttons, (QStringList{"仍然导入", "跳过重复"})); }();
+        return choice;
+    };
+    form->show();
+    form->Memo->setPlainText(QStringLiteral("已有题目+已有答案\n新题+新答\n已有题目+别的答案\n新题+新答"));
+    form->suiButton1->click();
+    QCOMPARE(recorder->questions(), QStringList{"要导入的4条中有2条题库中已有（题目和答案都相同）。"});
+    QCOMPARE(recorder->shown(), QStringList{kDone});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(bank->Rows(), kExisting + stored);
+    QCOMPARE(changed.size(), 1);
 }
 
 QTEST_MAIN(DialogImportTest)

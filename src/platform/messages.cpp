@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace platform {
@@ -86,6 +87,26 @@ void ShowErrorBox(const QString &errorMessage)
     ExecBox(QMessageBox::Critical, shown);
 }
 
+int AskQuestion(const QString &text, const QStringList &buttons, int defaultButton)
+{
+    if (g_presenter != nullptr)
+        return g_presenter->question(text, buttons, defaultButton);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (added.isEmpty())
+        return defaultButton;
+    box.setDefaultButton(static_cast<QPushButton *>(added.value(defaultButton, added.first())));
+    box.setEscapeButton(added.last());
+    CentreOnScreen(box);
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? int(chosen) : int(added.size() - 1);
+}
+
 MessageRecorder::MessageRecorder() : previous_(g_presenter)
 {
     g_presenter = this;
@@ -106,6 +127,17 @@ void MessageRecorder::message(const QString &text)
 void MessageRecorder::errorBox(const QString &shownText)
 {
     shown_.append(QStringLiteral("error: ") + shownText);
+}
+
+int MessageRecorder::question(const QString &text, const QStringList &buttons, int defaultButton)
+{
+    questions_.append(text);
+    if (onQuestion) {
+        const qsizetype chosen = buttons.indexOf(onQuestion(text, buttons));
+        if (chosen >= 0)
+            return int(chosen);
+    }
+    return defaultButton;
 }
 
 QStringList MessageRecorder::messages() const

@@ -28,6 +28,14 @@ public:
     void suiButton1Click(QObject *Sender);
     void suiButton2Click(QObject *Sender);
 
+signals:
+    // An import stored rows.
+    void QuestionsChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The cursor at the start of line `number` (from 1) of the box.
+    void PutCursorOnLine(int number);
 };

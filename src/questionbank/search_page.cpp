@@ -58,9 +58,6 @@ const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
-const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
-const QString kCountSuffix = QStringLiteral("条");
-
 SearchListView *ResultList(QListView *view)
 {
     return static_cast<SearchListView *>(view);
@@ -135,6 +132,7 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
     platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
+    BuildResultEditing();
 }
 
 // Show sequence, step 2.
@@ -146,10 +144,10 @@ void TFormBaby::ResetSearchPage()
     AnswerLines->Clear();
 }
 
-// Show sequence, step 5: the count of the bank as it is at start-up; nothing
-// updates it later. A bank opened for the first time by this version gets
-// its search and lookup indexes here, once, so that no keystroke has to wait
-// for them.
+// Show sequence, step 5: the count of the bank; every later change of the
+// bank refreshes it (search_page_edit.cpp). A bank opened for the first time
+// by this version gets its search and lookup indexes here, once, so that no
+// keystroke has to wait for them.
 void TFormBaby::ShowQuestionCount()
 {
     // A bank the preparation could not open has had its one error box; a
@@ -158,8 +156,7 @@ void TFormBaby::ShowQuestionCount()
         return;
     questionbank::EnsureSearchIndex(*ADOConnection1);
     questionbank::EnsureLookupIndex(*ADOConnection1);
-    const int count = questionbank::CountQuestions(*ADOTemp);
-    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+    RefreshQuestionCount();
 }
 
 int TFormBaby::QuestionExtent() const
@@ -172,6 +169,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     LabQ->hide();
     QuestionLines->Clear();
     AnswerLines->Clear();
+    ResultIds.clear();
 
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
@@ -189,6 +187,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     QuestionLines->SetItemWidth(extent);
     QuestionLines->SetTexts(rows.questions);
     AnswerLines->SetTexts(rows.answers);
+    ResultIds = rows.ids;
 }
 
 // The answer on the same line as the selected question is selected and

@@ -3,8 +3,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
-#include "questionbank/store/search_index.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/search_index.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace questionbank {
 
@@ -37,27 +40,46 @@ void InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
+QString QuestionRowsAsJson(const QList<QuestionRow> &rows)
+{
+    QJsonArray array;
+    for (const QuestionRow &row : rows)
+        array.append(QJsonArray{row.question, row.answer});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work)
+{
+    connection.BeginTrans();
+    try {
+        work();
+        connection.CommitTrans();
+    } catch (...) {
+        try {
+            connection.RollbackTrans();
+        } catch (const platform::Error &) {
+            // The first error is the one worth showing.
+        }
+        throw;
+    }
+}
+
+void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    platform::db::Connection &connection = query.GetConnection();
+    InsertInOneStatement(connection.Handle(), rows);
+    // The lookup index takes the new rows in the same transaction.
+    SyncLookupIndex(connection.Handle());
+}
+
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
     platform::db::Connection &connection = query.GetConnection();
-    RepairingSearchIndex(connection, [&] {
-        connection.BeginTrans();
-        try {
-            InsertInOneStatement(connection.Handle(), rows);
-            // The lookup index takes the new rows in the same transaction.
-            SyncLookupIndex(connection.Handle());
-            connection.CommitTrans();
-        } catch (...) {
-            try {
-                connection.RollbackTrans();
-            } catch (const platform::Error &) {
-                // The first error is the one worth showing.
-            }
-            throw;
-        }
-    });
+    RepairingSearchIndex(connection, [&] { RunInTransaction(connection, [&] { AppendQuestionRows(query, rows); }); });
 }
 
 void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
