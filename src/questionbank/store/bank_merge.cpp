@@ -65,8 +65,14 @@ MergeSource ReadMergeSource(const QString &path)
     if (file.error() != QFileDevice::NoError)
         platform::RaiseError(QStringLiteral("无法读取文件 %1").arg(Shown(path)));
 
+    const platform::DecodedFile decoded = platform::DecodeTextFile(bytes);
+    if (decoded.badLine > 0)
+        platform::RaiseError(QStringLiteral("文件 %1 的第 %2 行既不是 UTF-8 也不是 GB18030 文字，没有合并任何题目；"
+                                            "请把文件另存为 UTF-8 后再合并")
+                                 .arg(Shown(path))
+                                 .arg(decoded.badLine));
     MergeSource source;
-    for (const QString &line : SplitIntoLines(platform::DecodeTextFile(bytes))) {
+    for (const QString &line : SplitIntoLines(decoded.text)) {
         if (line.contains(QLatin1Char('+')))
             source.rows.append(SplitQuestionLine(line));
         else if (!line.trimmed().isEmpty())

@@ -36,11 +36,17 @@ const QString kIndexLookup = QStringLiteral(
     "AND question = ?1 AND answer = ?2 LIMIT 1");
 const QString kEmptyQuestionLookup = QStringLiteral(
     "SELECT 1 AS found FROM t_faq WHERE question = '' AND answer = ? LIMIT 1");
+// The index's phrase syntax ends at a NUL character, so a question holding
+// one is compared row by row instead.
+const QString kPlainLookup = QStringLiteral(
+    "SELECT 1 AS found FROM t_faq WHERE question = ?1 AND answer = ?2 LIMIT 1");
 
 bool BankHolds(Query &query, const QuestionRow &row)
 {
     if (row.question.isEmpty())
         platform::db::RunQuerySequence(query, kEmptyQuestionLookup, {row.answer});
+    else if (row.question.contains(QChar(0)))
+        platform::db::RunQuerySequence(query, kPlainLookup, {row.question, row.answer});
     else
         platform::db::RunQuerySequence(query, kIndexLookup, {row.question, row.answer});
     const bool found = !query.Eof();
