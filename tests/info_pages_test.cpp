@@ -500,16 +500,15 @@ void InfoPagesTest::reliefPageOpensOnceAtStartUp()
     QVERIFY(browser->isVisible());
 }
 
-// The whole first display: when the show sequence runs to its end the browser
-// is asked once; when an earlier step fails (no question bank to count) the
-// sequence stops there and the browser stays empty.
+// The whole first display asks the browser once. Without a bank the
+// preparation has already shown its one error box, and the count adds none.
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed_data()
 {
     QTest::addColumn<bool>("withBank");
     QTest::addColumn<int>("errorBoxes");
     QTest::addColumn<QList<QUrl>>("requests");
     QTest::newRow("bank counted") << true << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
-    QTest::newRow("no bank") << false << 1 << QList<QUrl>{};
+    QTest::newRow("no bank") << false << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
 }
 
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed()

@@ -32,6 +32,8 @@ void QuestionLinesTest::splitsTextIntoLines_data()
     QTest::newRow("lone break is one empty line") << "\r\n" << QStringList{""};
     QTest::newRow("two breaks are two empty lines") << "\r\n\r\n" << QStringList{"", ""};
     QTest::newRow("bare LF breaks too") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("bare CR breaks too") << "a\rb\r\rc" << QStringList{"a", "b", "", "c"};
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
     QTest::newRow("spaces kept") << "  a + b  \r\n " << QStringList{"  a + b  ", " "};
     QTest::newRow("Chinese text") << QStringLiteral("题目+答案\r\n问+答") << QStringList{QStringLiteral("题目+答案"), QStringLiteral("问+答")};
 }

@@ -323,8 +323,9 @@ void SearchPageTest::emptyBankShowsZeroAndFindsNothing()
     QCOMPARE(w.recorder.shown(), QStringList{});
 }
 
-// No bank open: the count step fails and leaves "LabNum"; each search of more
-// than two bytes shows the error box and leaves the lists empty.
+// No bank open: the preparation showed its one error box, the count step adds
+// none and leaves "LabNum"; each search of more than two bytes shows the
+// error box and leaves the lists empty.
 void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
 {
     platform::MessageRecorder recorder;
@@ -332,7 +333,7 @@ void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
     TFormBaby form(noBank.path());
     recorder.clear();
     platform::RunGuarded([&] { form.FormShow(&form); });
-    QCOMPARE(recorder.errorBoxes().size(), 1);
+    QCOMPARE(recorder.errorBoxes().size(), 0);
     QCOMPARE(form.LabNum->text(), QStringLiteral("LabNum"));
 
     recorder.clear();

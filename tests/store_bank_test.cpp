@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/gbk_text.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/header_writer.h"
@@ -81,6 +82,52 @@ private slots:
         again.start(tool, {QStringLiteral("create"), bank, lines});
         QVERIFY(again.waitForFinished(30000));
         QCOMPARE(again.exitCode(), 1);
+    }
+
+    // The bank maker reads every line end and both encodings the import
+    // reads; a file with bytes neither encoding reads makes no bank at all.
+    void toolReadsEveryLineEndAndEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("badLine"); // 0: the bank holds `rows`
+        const QString text = QStringLiteral("甲问题+甲答案\n乙问题+乙答案\n丙问题+丙答案\n");
+        QTest::newRow("LF") << text.toUtf8() << 0;
+        QTest::newRow("CR LF") << QString(text).replace(QLatin1String("\n"), QLatin1String("\r\n")).toUtf8() << 0;
+        QTest::newRow("CR only") << QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r')).toUtf8() << 0;
+        QTest::newRow("GBK") << platform::ToGbk(text) << 0;
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << 0;
+        QByteArray broken = text.toUtf8();
+        broken.insert(broken.indexOf('\n') + 4, '\xFF');
+        QTest::newRow("one invalid byte on line 2") << broken << 2;
+    }
+    void toolReadsEveryLineEndAndEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, badLine);
+        QTemporaryDir dir;
+        const QString lines = dir.filePath(QStringLiteral("lines.txt"));
+        QFile out(lines);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const QString bank = dir.filePath(QStringLiteral("faq.db"));
+        QProcess create;
+        create.start(QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank"), {QStringLiteral("create"), bank, lines});
+        QVERIFY(create.waitForFinished(30000));
+        if (badLine > 0) {
+            QCOMPARE(create.exitCode(), 1);
+            const QString error = QString::fromUtf8(create.readAllStandardError());
+            QVERIFY2(error.contains(QStringLiteral("第 %1 行").arg(badLine)), qPrintable(error));
+            QVERIFY(!QFile::exists(bank));
+            return;
+        }
+        QCOMPARE(create.exitCode(), 0);
+        platform::db::Connection connection;
+        questionbank::PrepareQuestionBank(connection, dir.path());
+        QCOMPARE(questionbank::ReadAllRows(connection),
+                 (QList<QuestionRow>{{QStringLiteral("甲问题"), QStringLiteral("甲答案")},
+                                     {QStringLiteral("乙问题"), QStringLiteral("乙答案")},
+                                     {QStringLiteral("丙问题"), QStringLiteral("丙答案")}}));
     }
 
     // The default bank the build makes holds every line of

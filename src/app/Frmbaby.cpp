@@ -6,6 +6,7 @@
 #include "platform/tray.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/store/bank_edit.h"
 #include "version.h"
 
 #include <QApplication>
@@ -94,6 +95,10 @@ void TFormBaby::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
 {
     FormAdd = formAdd;
     FormBoli = formBoli;
+    // Every save and import (the import dialog reports through this one).
+    if (FormAdd != nullptr)
+        connect(FormAdd, &TFormAdd::QuestionsChanged, this,
+                [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
 }
 
 void TFormBaby::ShowFirst()

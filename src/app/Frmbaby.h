@@ -8,6 +8,7 @@
 //   growth/report_page.cpp         page "资料收集"
 //   app/info_pages.cpp             pages "查询必知", "关注灾区", "更多帮助"
 //   questionbank/search_page.cpp   page "科举助手"
+//   questionbank/search_page_edit.cpp  its corrections, deletions and undo
 //   questionbank/store_startup.cpp FormCreate, the question bank's preparation
 
 #include "growth/growth_arithmetic.h"
@@ -34,6 +35,9 @@ class TFormAdd;
 class TFormBoli;
 class LookupWindow;
 class SearchResultModel;
+namespace questionbank {
+class DeletionUndo;
+}
 
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
@@ -202,6 +206,18 @@ public:
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
+    // ---- page "科举助手": correcting and deleting listed questions ----
+    // The rowid of each listed row, line k of both lists being ResultIds[k].
+    QList<qint64> ResultIds;
+    // "修改题目" (F2) and "删除题目" (Delete) on line `line` of either list,
+    // and Ctrl+Z, which puts the last deleted question back. Each searches
+    // again, so the two lists stay paired, and updates the count.
+    void EditResultLine(int line);
+    void DeleteResultLine(int line);
+    void UndoDelete();
+    // LabNum: "目前该题库中存有题目：N条" with the bank's count now.
+    void RefreshQuestionCount();
+
 protected:
     // Closing the main window ends the program.
     void closeEvent(QCloseEvent *event) override;
@@ -225,9 +241,13 @@ private:
     void ResetReportPage();           // run each time the report page comes forward
 
     void RunPageShowHandler(int index);
+    void BuildResultEditing();              // search_page_edit.cpp
+    // Runs the search again and selects line `line` (or the last line).
+    void SearchAgain(int line);
 
     const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
     LookupWindow *FormLookup = nullptr;
+    std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;
 };

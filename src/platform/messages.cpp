@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace platform {
@@ -54,7 +55,11 @@ void ExecBox(QMessageBox::Icon icon, const QString &text)
 
 QString ErrorBoxText(const QString &errorMessage)
 {
-    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.'))
+    // A sentence that already ends in a Chinese full stop, exclamation or
+    // question mark is complete: a "." after it would be a second full stop.
+    static const QString kChineseSentenceEnds = QStringLiteral("。！？");
+    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.')
+        && !kChineseSentenceEnds.contains(errorMessage.back()))
         return errorMessage + QLatin1Char('.');
     return errorMessage;
 }
@@ -78,6 +83,26 @@ void ShowErrorBox(const QString &errorMessage)
     ExecBox(QMessageBox::Critical, shown);
 }
 
+int AskQuestion(const QString &text, const QStringList &buttons, int defaultButton)
+{
+    if (MessagePresenter *presenter = MessageRecorder::Installed())
+        return presenter->question(text, buttons, defaultButton);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (added.isEmpty())
+        return defaultButton;
+    box.setDefaultButton(static_cast<QPushButton *>(added.value(defaultButton, added.first())));
+    box.setEscapeButton(added.last());
+    CentreOnScreen(box);
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? int(chosen) : int(added.size() - 1);
+}
+
 void MessageRecorder::message(const QString &text)
 {
     shown_.append(text);
@@ -88,6 +113,17 @@ void MessageRecorder::message(const QString &text)
 void MessageRecorder::errorBox(const QString &shownText)
 {
     shown_.append(QStringLiteral("error: ") + shownText);
+}
+
+int MessageRecorder::question(const QString &text, const QStringList &buttons, int defaultButton)
+{
+    questions_.append(text);
+    if (onQuestion) {
+        const qsizetype chosen = buttons.indexOf(onQuestion(text, buttons));
+        if (chosen >= 0)
+            return int(chosen);
+    }
+    return defaultButton;
 }
 
 QStringList MessageRecorder::messages() const

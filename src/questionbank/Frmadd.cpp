@@ -8,6 +8,8 @@
 #include "platform/tray.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/store/bank_edit.h"
+#include "questionbank/store/duplicate_rows.h"
 
 
 namespace {
@@ -22,6 +24,11 @@ constexpr int kButtonTop = 120;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft[] = {16, 106, 196, 286}; // 批量导入, 保存并新建, 保存, 关闭
+
+const QString kAddCaption = QStringLiteral("增加题库");
+const QString kEditCaption = QStringLiteral("修改题目");
+const QString kStoreAnyway = QStringLiteral("仍然保存");
+const QString kSkipDuplicates = QStringLiteral("跳过重复");
 
 platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, int left)
 {
@@ -38,7 +45,7 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
       ADOQuestion(std::make_unique<platform::db::Query>(connection)), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("FormAdd"));
-    SetCaption(QStringLiteral("增加题库"));
+    SetCaption(kAddCaption);
     SetTitleButtons(true, true, true);
     resize(kWindowSize);
     setMinimumWidth(150);
@@ -88,10 +95,52 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
 
 TFormAdd::~TFormAdd() = default;
 
+void TFormAdd::SetImportDialog(TFormDao *formDao)
+{
+    FormDao = formDao;
+    if (FormDao != nullptr)
+        connect(FormDao, &TFormDao::QuestionsChanged, this, &TFormAdd::QuestionsChanged);
+}
+
 void TFormAdd::FormShow(QObject *)
 {
+    if (IsEditing()) {
+        // The memo's lines are the question's lines, CR LF between them.
+        MemoQ->setPlainText(QString(editedRow_.question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EdtA->setText(editedRow_.answer);
+        return;
+    }
     MemoQ->clear();
     EdtA->clear();
+}
+
+void TFormAdd::SetEditing(qint64 id)
+{
+    editedId_ = id;
+    const bool editing = IsEditing();
+    SetCaption(editing ? kEditCaption : kAddCaption);
+    // A correction is one row: no batch import, no next question.
+    suiButton4->setVisible(!editing);
+    suiButton1->setVisible(!editing);
+}
+
+void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row)
+{
+    if (isVisible())
+        return;
+    editedRow_ = row;
+    SetEditing(id);
+    ShowModal();
+    SetEditing(0);
+}
+
+bool TFormAdd::ConfirmNewQuestion(const questionbank::QuestionRow &row)
+{
+    if (!questionbank::MarkDuplicates(ADOQuestion->GetConnection(), {row}).value(0))
+        return true;
+    const int choice = platform::AskQuestion(QStringLiteral("题库中已有这道题（题目和答案都相同）。"),
+                                             {kStoreAnyway, kSkipDuplicates});
+    return choice == 0;
 }
 
 bool TFormAdd::SaveQuestion()
@@ -102,7 +151,15 @@ bool TFormAdd::SaveQuestion()
         platform::ShowMessage(QStringLiteral("题目和答案必须填写"));
         return false;
     }
-    questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+    if (IsEditing()) {
+        questionbank::UpdateQuestion(ADOQuestion->GetConnection(), editedId_, {question, answer});
+    } else {
+        // A skipped duplicate counts as saved: the bank already holds it.
+        if (!ConfirmNewQuestion({question, answer}))
+            return true;
+        questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+    }
+    emit QuestionsChanged();
     return true;
 }
 

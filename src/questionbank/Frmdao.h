@@ -28,4 +28,12 @@ public:
     void FormShow(QObject *Sender);
     void suiButton1Click(QObject *Sender);
     void suiButton2Click(QObject *Sender);
+
+signals:
+    // An import stored rows.
+    void QuestionsChanged();
+
+private:
+    // The cursor at the start of line `number` (from 1) of the box.
+    void PutCursorOnLine(int number);
 };

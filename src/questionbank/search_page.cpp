@@ -2,6 +2,7 @@
 // containing it, numbered, with its answer beside it in the other list.
 #include "app/Frmbaby.h"
 
+#include "platform/db/connection.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
@@ -56,9 +57,6 @@ const QRect kSuiButton2Geometry{393, 25, 76, 27};
 const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
-
-const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
-const QString kCountSuffix = QStringLiteral("条");
 
 } // namespace
 
@@ -124,6 +122,7 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
     platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
+    BuildResultEditing();
 }
 
 // The page as the main window first shows it: no keyword, no result, no
@@ -136,16 +135,19 @@ void TFormBaby::ResetSearchPage()
     AnswerLines->Clear();
 }
 
-// The count of the bank as the show sequence finds it at start-up; nothing
-// updates it later. A bank opened for the first time by this version gets
-// its search and lookup indexes here, once, so that no keystroke has to wait
-// for them.
+// The count of the bank, read when the window is first shown; every later change of the
+// bank refreshes it (search_page_edit.cpp). A bank opened for the first time
+// by this version gets its search and lookup indexes here, once, so that no
+// keystroke has to wait for them.
 void TFormBaby::ShowQuestionCount()
 {
+    // A bank the preparation could not open has had its one error box; a
+    // count would only show the same failure a second time.
+    if (!ADOConnection1->Connected())
+        return;
     questionbank::EnsureSearchIndex(*ADOConnection1);
     questionbank::EnsureLookupIndex(*ADOConnection1);
-    const int count = questionbank::CountQuestions(*ADOTemp);
-    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+    RefreshQuestionCount();
 }
 
 int TFormBaby::QuestionExtent() const
@@ -158,6 +160,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     LabQ->hide();
     QuestionLines->Clear();
     AnswerLines->Clear();
+    ResultIds.clear();
 
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
@@ -175,6 +178,7 @@ void TFormBaby::EdtFoundChange(QObject *)
     QuestionLines->SetItemWidth(extent);
     QuestionLines->SetTexts(rows.questions);
     AnswerLines->SetTexts(rows.answers);
+    ResultIds = rows.ids;
 }
 
 // The answer on the same line as the selected question is selected and

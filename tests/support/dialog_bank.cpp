@@ -1,6 +1,7 @@
 #include "support/dialog_bank.h"
 
 #include "platform/db/query.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,12 @@ QList<questionbank::QuestionRow> DialogTestBank::Search(const QString &keyword)
     for (query.First(); !query.Eof(); query.Next())
         rows.append({query.FieldAsString(QStringLiteral("question")), query.FieldAsString(QStringLiteral("answer"))});
     return rows;
+}
+
+int DialogTestBank::Count()
+{
+    platform::db::Query query(connection_);
+    return questionbank::CountQuestions(query);
 }
 
 QStringList TitleButtons(const QWidget *window)

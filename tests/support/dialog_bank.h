@@ -29,6 +29,8 @@ public:
     void AcceptAllInserts();
     // The rows a new search for `keyword` finds, as the search page asks.
     QList<questionbank::QuestionRow> Search(const QString &keyword);
+    // The question count, as the search page reads it.
+    int Count();
 
 private:
     QTemporaryDir dir_;

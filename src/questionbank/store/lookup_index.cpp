@@ -4,6 +4,8 @@
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <sqlite3.h>
 
 namespace questionbank {
@@ -155,45 +157,60 @@ void SyncLookupIndex(sqlite3 *db)
         if (!any.Step())
             return;
     }
+    // Each batch goes in with one statement per table, the values bound as
+    // one JSON array: the full-text tables write their pending terms out at
+    // every statement, so row by row would cost ten times as much.
     AllOrNothing(db, "lookup_sync", [db] {
-        Statement removeRow(db, "DELETE FROM faq_lookup WHERE id = ?");
         Statement removePairs(db, "INSERT INTO faq_lookup_pairs(faq_lookup_pairs, rowid, terms) "
-                                  "VALUES ('delete', ?, ?)");
-        Statement removeInitials(db, "INSERT INTO faq_lookup_initials(faq_lookup_initials, rowid, "
-                                     "initials) VALUES ('delete', ?, ?)");
-        Statement addRow(db, "INSERT INTO faq_lookup(id, folded, initials) VALUES (?, ?, ?)");
-        Statement addPairs(db, "INSERT INTO faq_lookup_pairs(rowid, terms) VALUES (?, ?)");
-        Statement addInitials(db, "INSERT INTO faq_lookup_initials(rowid, initials) VALUES (?, ?)");
+                                  "SELECT 'delete', json_extract(value, '$[0]'), json_extract(value, '$[1]') "
+                                  "FROM json_each(?)");
+        Statement removeInitials(db, "INSERT INTO faq_lookup_initials(faq_lookup_initials, rowid, initials) "
+                                     "SELECT 'delete', json_extract(value, '$[0]'), json_extract(value, '$[2]') "
+                                     "FROM json_each(?)");
+        Statement removeRows(db, "DELETE FROM faq_lookup WHERE id IN "
+                                 "(SELECT json_extract(value, '$[0]') FROM json_each(?))");
+        Statement addRows(db, "INSERT INTO faq_lookup(id, folded, initials) SELECT json_extract(value, '$[0]'), "
+                              "json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each(?)");
+        Statement addPairs(db, "INSERT INTO faq_lookup_pairs(rowid, terms) SELECT json_extract(value, '$[0]'), "
+                               "json_extract(value, '$[3]') FROM json_each(?)");
+        Statement addInitials(db, "INSERT INTO faq_lookup_initials(rowid, initials) SELECT "
+                                  "json_extract(value, '$[0]'), json_extract(value, '$[2]') FROM json_each(?)");
         Statement done(db, "DELETE FROM faq_lookup_stale WHERE id <= ?");
-        auto run = [](Statement &statement, qint64 id, const QString &a, const QString *b = nullptr) {
+        auto run = [](Statement &statement, const QByteArray &json) {
             statement.Reset();
-            statement.Bind(1, id);
-            statement.BindText(2, a);
-            if (b != nullptr)
-                statement.BindText(3, *b);
+            statement.BindText(1, QString::fromUtf8(json));
             statement.Run();
         };
 
         qint64 last = -1;
         for (QList<NotedRow> rows = NextNotedRows(db, last); !rows.isEmpty();
              rows = NextNotedRows(db, last)) {
+            // [id, terms, initials] of the forms to forget, [id, folded,
+            // initials, terms] of the new ones. The contentless indexes forget
+            // a row only when told the terms it was indexed under, which
+            // faq_lookup still holds.
+            QJsonArray removed, added;
             for (const NotedRow &row : rows) {
-                // The contentless indexes forget a row only when told the
-                // terms it was indexed under, which faq_lookup still holds.
-                if (row.indexed) {
-                    run(removePairs, row.id, IndexTerms(row.oldFolded).join(QLatin1Char(' ')));
-                    run(removeInitials, row.id, row.oldInitials);
-                    removeRow.Reset();
-                    removeRow.Bind(1, row.id);
-                    removeRow.Run();
-                }
+                if (row.indexed)
+                    removed.append(QJsonArray{row.id, IndexTerms(row.oldFolded).join(QLatin1Char(' ')),
+                                              row.oldInitials});
                 if (row.inTable) {
                     const QString folded = FoldText(row.question);
-                    const QString initials = PinyinInitials(folded);
-                    run(addRow, row.id, folded, &initials);
-                    run(addPairs, row.id, IndexTerms(folded).join(QLatin1Char(' ')));
-                    run(addInitials, row.id, initials);
+                    added.append(QJsonArray{row.id, folded, PinyinInitials(folded),
+                                            IndexTerms(folded).join(QLatin1Char(' '))});
                 }
+            }
+            if (!removed.isEmpty()) {
+                const QByteArray json = QJsonDocument(removed).toJson(QJsonDocument::Compact);
+                run(removePairs, json);
+                run(removeInitials, json);
+                run(removeRows, json);
+            }
+            if (!added.isEmpty()) {
+                const QByteArray json = QJsonDocument(added).toJson(QJsonDocument::Compact);
+                run(addRows, json);
+                run(addPairs, json);
+                run(addInitials, json);
             }
             last = rows.back().id;
         }

@@ -11,8 +11,8 @@
 
 namespace questionbank {
 
-// The lines of a text box's text, split at its line breaks (CR LF; a bare LF
-// counts too). A final line break ends the last line and adds no empty line;
+// The lines of a text, split at its line breaks: CR LF, a bare LF or a bare
+// CR (files saved on old Macs). A final line break ends the last line and adds no empty line;
 // empty lines between other lines are lines. An empty text has no lines.
 QStringList SplitIntoLines(const QString &text);
 

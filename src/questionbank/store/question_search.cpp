@@ -19,7 +19,7 @@ using platform::db::Query;
 
 // Three characters or more: the keyword as one phrase of trigrams.
 const QString kTrigramSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE rowid IN ("
+    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
     "SELECT rowid FROM faq_search WHERE faq_search MATCH "
     "'\"' || replace(lower(?), '\"', '\"\"') || '\"') ORDER BY rowid");
 
@@ -28,12 +28,12 @@ const QString kTrigramSearch = QStringLiteral(
 // question), so the rows are those holding a term that begins with the
 // keyword. U+10FFFF, a noncharacter, bounds the range of such terms.
 const QString kTermRangeSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE rowid IN ("
+    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
     "SELECT doc FROM faq_search_terms WHERE term >= lower(?) "
     "AND term < lower(?) || char(1114111)) ORDER BY rowid");
 
 const QString kScanSearch = QStringLiteral(
-    "SELECT question, answer FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
+    "SELECT question, answer, rowid FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
 
 constexpr QChar kIndexFiller{0x0001};
 
@@ -62,6 +62,7 @@ QuestionRows RunSearch(Query &query, const QString &statement, const QStringList
     while (search.Step()) {
         rows.questions.append(search.ColumnText(0));
         rows.answers.append(search.ColumnText(1));
+        rows.ids.append(search.ColumnInt(2));
     }
     return rows;
 }

@@ -4,8 +4,10 @@
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_schema.h"
 
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -14,40 +16,14 @@ namespace {
 using platform::db::Connection;
 using platform::db::Query;
 
-// The text indexed for a row; the triggers and the first fill must agree
-// byte for byte, as the index keeps no copy of it and a deletion has to
-// present the same text again.
-constexpr const char *kIndexedText = "lower(%1.question) || char(1, 1)";
-
-QString Indexed(const char *row)
-{
-    return QString::fromLatin1(kIndexedText).arg(QLatin1String(row));
-}
-
 QStringList SchemaStatements()
 {
-    const QString insertNew =
-        QStringLiteral("INSERT INTO faq_search(rowid, question) VALUES (new.rowid, %1);")
-            .arg(Indexed("new"));
-    const QString deleteOld =
-        QStringLiteral("INSERT INTO faq_search(faq_search, rowid, question) "
-                       "VALUES ('delete', old.rowid, %1);")
-            .arg(Indexed("old"));
-    return {
-        // Contentless: only the index is stored, the texts stay in t_faq.
-        QStringLiteral("CREATE VIRTUAL TABLE faq_search USING fts5("
-                       "question, content='', tokenize='trigram case_sensitive 1')"),
-        QStringLiteral("CREATE VIRTUAL TABLE faq_search_terms USING fts5vocab("
-                       "faq_search, instance)"),
-        QStringLiteral("CREATE TRIGGER faq_search_ai AFTER INSERT ON t_faq BEGIN %1 END")
-            .arg(insertNew),
-        QStringLiteral("CREATE TRIGGER faq_search_ad AFTER DELETE ON t_faq BEGIN %1 END")
-            .arg(deleteOld),
-        QStringLiteral("CREATE TRIGGER faq_search_au AFTER UPDATE OF question ON t_faq BEGIN %1 %2 END")
-            .arg(deleteOld, insertNew),
-        QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
-            .arg(Indexed("t_faq")),
-    };
+    QStringList statements;
+    for (const SchemaObject &object : SearchIndexObjects())
+        statements.append(object.sql);
+    statements.append(QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
+                          .arg(IndexedQuestion("t_faq")));
+    return statements;
 }
 
 constexpr int kSchemaObjects = 5; // two tables, three triggers
@@ -96,6 +72,19 @@ bool CreateSearchIndex(sqlite3 *db)
     return exec(QStringLiteral("RELEASE search_index"));
 }
 
+namespace {
+
+void DropSearchIndex(Query &query)
+{
+    for (const char *statement :
+         {"DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
+          "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
+          "DROP TABLE IF EXISTS faq_search"})
+        platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
+}
+
+} // namespace
+
 bool EnsureSearchIndex(Connection &connection)
 {
     Query query(connection);
@@ -103,14 +92,43 @@ bool EnsureSearchIndex(Connection &connection)
     if (present == kSchemaObjects)
         return true;
     // A partial index (a hand-edited bank) is replaced by a whole new one.
-    if (present != 0) {
-        for (const char *statement :
-             {"DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
-              "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
-              "DROP TABLE IF EXISTS faq_search"})
-            platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
-    }
+    if (present != 0)
+        DropSearchIndex(query);
     return CreateSearchIndex(connection.Handle());
+}
+
+bool RepairCorruptSearchIndex(Connection &connection)
+{
+    if (!connection.Connected() || connection.InTransaction())
+        return false;
+    Query query(connection);
+    if (SchemaObjectsPresent(query) != kSchemaObjects)
+        return false;
+    try {
+        platform::db::RunCommandSequence(
+            query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
+        return false;
+    } catch (const platform::Error &) {
+        // Corrupt: rebuilt below.
+    }
+    connection.BeginTrans();
+    try {
+        // The full-text table cannot even be dropped while its version
+        // record is missing or wrong: that record is put right first, in its
+        // shadow table, which the defensive setting keeps read-only otherwise.
+        sqlite3 *db = connection.Handle();
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO faq_search_config(k, v) VALUES('version', 4)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        DropSearchIndex(query);
+        const bool built = CreateSearchIndex(connection.Handle());
+        connection.CommitTrans();
+        return built;
+    } catch (...) {
+        connection.RollbackTrans();
+        throw;
+    }
 }
 
 } // namespace questionbank
