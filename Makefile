@@ -2,8 +2,13 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
+# The build without QtWebEngine (a plain link in place of the relief page's
+# browser): `make test` builds the program and the tests whose code differs
+# there, and runs those tests too.
+NOWEB_DIR ?= build-noweb
+NOWEB_TESTS := info_pages_test main_window_test
 
-.PHONY: all deps configure build run test bench screenshots package clean
+.PHONY: all deps configure build run test test-noweb bench screenshots package clean
 
 all: build
 
@@ -26,6 +31,15 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+	$(MAKE) test-noweb
+
+test-noweb: deps
+	@if [ ! -f $(NOWEB_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(NOWEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORVALIN_WITH_WEBENGINE=OFF; \
+	fi
+	cmake --build $(NOWEB_DIR) --target orvalin default_bank $(NOWEB_TESTS)
+	cd $(NOWEB_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 \
+	  -R '^($(subst $(eval) ,|,$(NOWEB_TESTS)))$$'
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks
@@ -39,4 +53,4 @@ screenshots: build
 	./scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(NOWEB_DIR)

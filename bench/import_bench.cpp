@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
         timer.start();
         const QString boxText = box.Text();
         const double read = timer.nsecsElapsed() / 1e9;
-        const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(boxText);
+        const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(boxText, questionbank::LineWithoutPlus::AnswerOnly);
         const double split = timer.nsecsElapsed() / 1e9 - read;
         platform::db::Query query(connection);
         questionbank::InsertQuestionRows(query, rows);
@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
         questionbank::OpenBank(connection, path, kPassword);
         questionbank::EnsureSearchIndex(connection);
         platform::db::Query query(connection);
-        const QList<questionbank::QuestionRow> rows = questionbank::ParseImportLines(text);
+        const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::AnswerOnly);
 
         QElapsedTimer timer;
         timer.start();

@@ -2,6 +2,7 @@
 #include "platform/conversions.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
+#include "support/text_samples.h"
 
 #include <QTest>
 #include <cmath>
@@ -220,21 +221,40 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("badLine");
 
         const QString text = QStringLiteral("问题+答案\r\n");
-        QTest::newRow("UTF-8") << text.toUtf8() << text;
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << text;
-        QTest::newRow("GBK") << ToGbk(text) << text;
-        QTest::newRow("ASCII") << QByteArray("a+b") << "a+b";
+        QTest::newRow("UTF-8") << text.toUtf8() << text << 0;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << text << 0;
+        QTest::newRow("GBK") << ToGbk(text) << text << 0;
+        QTest::newRow("ASCII") << QByteArray("a+b") << "a+b" << 0;
         QTest::newRow("UTF-8 cut short is GBK")
-            << QByteArray("ab\xE4\xB8") << FromGbk(QByteArray("ab\xE4\xB8"));
+            << QByteArray("ab\xE4\xB8") << FromGbk(QByteArray("ab\xE4\xB8")) << 0;
+
+        // Bytes that are valid UTF-8 and valid GB18030 alike: the reading
+        // with more common Chinese characters wins.
+        const QString valid = CommonHanziValidAsUtf8();
+        QVERIFY(!valid.isEmpty());
+        QTest::newRow("short GBK text that is valid UTF-8 reads as GBK") << ToGbk(valid) << valid << 0;
+
+        const QString lines = QStringLiteral("第一行+答案\r\n第二行+答案\r\n第三行+答案\r\n");
+        QByteArray utf8 = lines.toUtf8();
+        utf8.insert(utf8.indexOf("\r\n") + 5, '\xFF');
+        QTest::newRow("UTF-8 with one invalid byte: nothing, its line") << utf8 << QString() << 2;
+        QByteArray gbk = ToGbk(lines);
+        gbk.insert(gbk.lastIndexOf("\r\n", gbk.size() - 3) + 4, '\x80');
+        QTest::newRow("GBK with one invalid byte: nothing, its line") << gbk << QString() << 3;
+        QTest::newRow("CR line ends count as lines") << QByteArray("a+1\rb+2\rc\xFF+3\r") << QString() << 3;
     }
 
     void decodeTextFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(DecodeTextFile(bytes), text);
+        QFETCH(int, badLine);
+        const platform::DecodedFile decoded = DecodeTextFile(bytes);
+        QCOMPARE(decoded.badLine, badLine);
+        QCOMPARE(decoded.text, text);
     }
 };
 

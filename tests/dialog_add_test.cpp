@@ -5,6 +5,7 @@
 #include "questionbank/Frmdao.h"
 #include "support/dialog_bank.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -14,6 +15,7 @@ using Rows = QList<QuestionRow>;
 
 namespace {
 const QString kBothRequired = QStringLiteral("题目和答案必须填写");
+const QString kAlreadyHeld = QStringLiteral("题库中已有这道题（题目和答案都相同）。");
 }
 
 class DialogAddTest : public QObject {
@@ -32,6 +34,11 @@ private slots:
     void importButtonLeavesBoxesUntouched();
     void refusedSaveKeepsTextsAndRetryStoresOnce();
     void newSearchFindsSavedRow();
+    void duplicateIsToldAndMayBeSkipped_data();
+    void duplicateIsToldAndMayBeSkipped();
+    void editCorrectsOneRowThenAddsAgain();
+    void editRefusalsKeepTheRow_data();
+    void editRefusalsKeepTheRow();
 
 private:
     std::unique_ptr<DialogTestBank> bank;
@@ -122,6 +129,13 @@ void DialogAddTest::saveRules_data()
         << "it's 50%+1" << "a'b+%s%d" << true << Rows{{"it's 50%+1", "a'b+%s%d"}} << noMessage << true << "" << "";
     QTest::newRow("spaces only, nothing trimmed")
         << "  " << " " << true << Rows{{"  ", " "}} << noMessage << true << "" << "";
+    const QString longAnswer = QString(40000, QChar(0x7B54)) + QStringLiteral("尾");
+    QTest::newRow("a pasted answer longer than 32 767 characters is kept whole")
+        << "长答案" << longAnswer << false << Rows{{"长答案", longAnswer}} << noMessage << false << "长答案"
+        << longAnswer;
+    const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    QTest::newRow("a NUL character inside the texts is stored")
+        << withNul << withNul << true << Rows{{withNul, withNul}} << noMessage << true << "" << "";
 }
 
 void DialogAddTest::saveRules()
@@ -265,6 +279,111 @@ void DialogAddTest::newSearchFindsSavedRow()
     form->EdtA->setText("新答案");
     form->suiButton1->click();
     QCOMPARE(bank->Search(QStringLiteral("新题")), (Rows{{"一道新题", "新答案"}}));
+}
+
+void DialogAddTest::duplicateIsToldAndMayBeSkipped_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("choice"); // empty: the box's default
+    QTest::addColumn<bool>("andNew");
+    QTest::addColumn<Rows>("stored");
+    QTest::addColumn<bool>("visibleAfter");
+    const QuestionRow held{QStringLiteral("已有题目"), QStringLiteral("已有答案")};
+    QTest::newRow("default stores it again") << held.question << QString() << false << Rows{held} << false;
+    QTest::newRow("skipped by 保存 closes") << held.question << "跳过重复" << false << Rows{} << false;
+    QTest::newRow("skipped by 保存并新建 clears") << held.question << "跳过重复" << true << Rows{} << true;
+    QTest::newRow("same answer, other question: not asked")
+        << QStringLiteral("已有题目？") << "跳过重复" << false << Rows{{QStringLiteral("已有题目？"), held.answer}} << false;
+}
+
+void DialogAddTest::duplicateIsToldAndMayBeSkipped()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, choice);
+    QFETCH(bool, andNew);
+    QFETCH(Rows, stored);
+    QFETCH(bool, visibleAfter);
+    QSignalSpy changed(form.get(), &TFormAdd::QuestionsChanged);
+    const Rows before = bank->Rows();
+    recorder->onQuestion = [&](const QString &, const QStringList &buttons) {
+        [&] { QCOMPARE(buttons, (QStringList{"仍然保存", "跳过重复"})); }();
+        return choice;
+    };
+    form->show();
+    form->MemoQ->setPlainText(question);
+    form->EdtA->setText(QStringLiteral("已有答案"));
+    (andNew ? form->suiButton1 : form->suiButton2)->click();
+
+    const bool duplicate = question == before.first().question;
+    QCOMPARE(recorder->questions(), duplicate ? QStringList{kAlreadyHeld} : QStringList{});
+    QVERIFY(recorder->shown().isEmpty());
+    QCOMPARE(bank->Rows(), before + stored);
+    QCOMPARE(changed.size(), stored.size());
+    QCOMPARE(form->isVisible(), visibleAfter);
+    if (visibleAfter)
+        QVERIFY(form->MemoQ->toPlainText().isEmpty());
+}
+
+void DialogAddTest::editCorrectsOneRowThenAddsAgain()
+{
+    bank->Execute(QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('第二题', '第二答')"));
+    const Rows before = bank->Rows();
+    QSignalSpy changed(form.get(), &TFormAdd::QuestionsChanged);
+    bool checked = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(form->isVisible() && form->isModal());
+        QCOMPARE(form->Caption(), QStringLiteral("修改题目"));
+        QCOMPARE(form->MemoQ->Text(), QStringLiteral("两行\r\n的题"));
+        QCOMPARE(form->EdtA->text(), QStringLiteral("旧答案"));
+        QVERIFY(!form->suiButton4->isVisible());
+        QVERIFY(!form->suiButton1->isVisible());
+        form->EdtA->setText(QStringLiteral("It's 100% 新答案"));
+        form->suiButton2->click();
+        checked = true;
+    });
+    form->ShowModalToEdit(2, {QStringLiteral("两行\r\n的题"), QStringLiteral("旧答案")});
+    QVERIFY(checked);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(bank->Rows(), (Rows{before.at(0), {QStringLiteral("两行\r\n的题"), QStringLiteral("It's 100% 新答案")}}));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(recorder->questions().isEmpty()); // a correction is not a new row
+
+    // The next showing is the add dialog again.
+    form->show();
+    QCOMPARE(form->Caption(), QStringLiteral("增加题库"));
+    QVERIFY(form->MemoQ->toPlainText().isEmpty());
+    QVERIFY(form->suiButton4->isVisible());
+    QVERIFY(form->suiButton1->isVisible());
+}
+
+void DialogAddTest::editRefusalsKeepTheRow_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty answer") << qint64(1) << QString() << kBothRequired;
+    QTest::newRow("row deleted meanwhile")
+        << qint64(42) << "新" << QStringLiteral("error: ") + platform::ErrorBoxText(QStringLiteral("这道题已不在题库中，请重新搜索"));
+}
+
+void DialogAddTest::editRefusalsKeepTheRow()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    const Rows before = bank->Rows();
+    bool stillShown = false;
+    QTimer::singleShot(0, this, [&] {
+        form->EdtA->setText(answer);
+        form->suiButton2->click();
+        stillShown = form->isVisible();
+        QCOMPARE(form->EdtA->text(), answer);
+        form->suiButton3->click();
+    });
+    form->ShowModalToEdit(id, before.first());
+    QVERIFY(stillShown);
+    QCOMPARE(recorder->shown(), QStringList{shown});
+    QCOMPARE(bank->Rows(), before);
 }
 
 QTEST_MAIN(DialogAddTest)

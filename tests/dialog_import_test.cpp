@@ -3,15 +3,20 @@
 #include "platform/gbk_text.h"
 #include "platform/messages.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/answer_export.h"
+#include "questionbank/store/question_lines.h"
 #include "support/dialog_bank.h"
+#include "support/text_samples.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -59,8 +64,14 @@ private slots:
     void showingAgainEmptiesBox();
     void droppedFileLoadsItsText_data();
     void droppedFileLoadsItsText();
+    void unreadableDroppedFileShowsError_data();
     void unreadableDroppedFileShowsError();
+    void exportedFileImportsBackToTheSameRows();
     void newSearchFindsImportedRows();
+    void linesWithoutPlusAreShownFirst_data();
+    void linesWithoutPlusAreShownFirst();
+    void duplicatesAreToldAndMayBeSkipped_data();
+    void duplicatesAreToldAndMayBeSkipped();
 
 private:
     std::unique_ptr<DialogTestBank> bank;
@@ -130,6 +141,7 @@ void DialogImportTest::importsEveryLine_data()
         << QStringLiteral("#问＋题+答案\n题目 + 答") << Rows{{"#问＋题", "答案"}, {"题目 ", " 答"}};
 }
 
+// With "仍然导入", the default, for lines without "+".
 void DialogImportTest::importsEveryLine()
 {
     QFETCH(QString, text);
@@ -216,6 +228,7 @@ void DialogImportTest::droppedFileLoadsItsText_data()
     QTest::newRow("UTF-8") << text.toUtf8();
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QTest::newRow("LF line ends") << QString(text).remove(QLatin1Char('\r')).toUtf8();
+    QTest::newRow("CR line ends") << QString(text).remove(QLatin1Char('\n')).toUtf8();
 }
 
 void DialogImportTest::droppedFileLoadsItsText()
@@ -237,14 +250,59 @@ void DialogImportTest::droppedFileLoadsItsText()
     QCOMPARE(bank->Rows(), (kExisting + Rows{{"#题目一", "答案一"}, {"#题目二", "答案 + 二"}}));
 }
 
+void DialogImportTest::unreadableDroppedFileShowsError_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("named");    // what the one error box names
+    const QString lines = QStringLiteral("#题目一+答案一\r\n#题目二+答案二\r\n#题目三+答案三\r\n");
+    QByteArray utf8 = lines.toUtf8();
+    utf8.insert(utf8.indexOf("\r\n") + 6, '\xFF');
+    QByteArray gbk = platform::ToGbk(lines);
+    gbk.insert(gbk.lastIndexOf("\r\n", gbk.size() - 3) + 7, '\x80');
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("missing.txt");
+    QTest::newRow("UTF-8 file with one invalid byte") << utf8 << QStringLiteral("第 2 行");
+    QTest::newRow("GBK file with one invalid byte") << gbk << QStringLiteral("第 3 行");
+}
+
 void DialogImportTest::unreadableDroppedFileShowsError()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    const QString path = bank->directory() + (bytes.isEmpty() ? QStringLiteral("/missing.txt") : QStringLiteral("/bad.txt"));
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     form->show();
     form->Memo->setPlainText("kept");
-    QVERIFY(DropFile(form->Memo, bank->directory() + QStringLiteral("/missing.txt")));
+    QVERIFY(DropFile(form->Memo, path));
     QCOMPARE(recorder->errorBoxes().size(), 1);
-    QVERIFY(recorder->errorBoxes().first().contains(QStringLiteral("missing.txt")));
+    QVERIFY2(recorder->errorBoxes().first().contains(QFileInfo(path).fileName()), qPrintable(recorder->errorBoxes().first()));
+    QVERIFY2(recorder->errorBoxes().first().contains(named), qPrintable(recorder->errorBoxes().first()));
     QCOMPARE(form->Memo->toPlainText(), QStringLiteral("kept"));
+}
+
+// What the marked export writes comes back through the import as the same
+// rows, whatever the texts: among them a short one whose GBK bytes are also
+// valid UTF-8.
+void DialogImportTest::exportedFileImportsBackToTheSameRows()
+{
+    Rows rows{{"#题目一", "答案一"}, {"#Q plus", " A + B "}, {"#繁體與罕见字𠀀", "€ ½ ™"}};
+    const QString doubleDuty = CommonHanziValidAsUtf8();
+    for (const Rows &exported : {rows, Rows{{"", doubleDuty}}}) {
+        QStringList lines;
+        for (const QuestionRow &row : exported)
+            lines.append(questionbank::FormatQuestionLine(row.question, row.answer));
+        const QString path = bank->directory() + QStringLiteral("/0805201435答案.txt");
+        QVERIFY(questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(lines)));
+        const Rows before = bank->Rows();
+        form->show();
+        QVERIFY(DropFile(form->Memo, path));
+        form->suiButton1->click();
+        QVERIFY(recorder->errorBoxes().isEmpty());
+        QCOMPARE(bank->Rows(), before + exported);
+    }
 }
 
 // The search page's count is read once at start-up and the dialog tells no
@@ -255,6 +313,76 @@ void DialogImportTest::newSearchFindsImportedRows()
     form->Memo->setPlainText(QStringLiteral("导入的题一+甲\n导入的题二+乙"));
     form->suiButton1->click();
     QCOMPARE(bank->Search(QStringLiteral("导入的")), (Rows{{"导入的题一", "甲"}, {"导入的题二", "乙"}}));
+}
+
+void DialogImportTest::linesWithoutPlusAreShownFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("cursorLine"); // from 0
+    QTest::newRow("one line")
+        << "a+1\n没有加号\nb+2"
+        << "有1行没有“+”（第2行）：这样的行会存成题目为空的题，搜索时找不到。\n仍然导入吗？" << 1;
+    QTest::newRow("empty lines count, at most five named")
+        << "\na+1\nx\ny\n\nz\nw\nc+3"
+        << "有6行没有“+”（第1、3、4、5、6行等）：这样的行会存成题目为空的题，搜索时找不到。\n仍然导入吗？" << 0;
+}
+
+// "取消" stores nothing and leaves the box as it was, with the cursor on the
+// first such line; "仍然导入" stores every line as before.
+void DialogImportTest::linesWithoutPlusAreShownFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    QFETCH(int, cursorLine);
+    form->show();
+    form->Memo->setPlainText(text);
+    recorder->onQuestion = [](const QString &, const QStringList &buttons) {
+        [&] { QCOMPARE(buttons, (QStringList{"仍然导入", "取消"})); }();
+        return QStringLiteral("取消");
+    };
+    form->suiButton1->click();
+    QCOMPARE(recorder->questions(), QStringList{question});
+    QVERIFY(recorder->shown().isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Memo->toPlainText(), text);
+    QCOMPARE(form->Memo->textCursor().blockNumber(), cursorLine);
+    QCOMPARE(form->Memo->textCursor().positionInBlock(), 0);
+    QCOMPARE(bank->Rows(), kExisting);
+
+    recorder->clear();
+    recorder->onQuestion = [](const QString &, const QStringList &) { return QStringLiteral("仍然导入"); };
+    form->suiButton1->click();
+    QCOMPARE(recorder->shown(), QStringList{kDone});
+    QCOMPARE(bank->Rows(), kExisting + questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::AnswerOnly));
+}
+
+void DialogImportTest::duplicatesAreToldAndMayBeSkipped_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<Rows>("stored");
+    const Rows all = {{"已有题目", "已有答案"}, {"新题", "新答"}, {"已有题目", "别的答案"}, {"新题", "新答"}};
+    QTest::newRow("default imports all") << QString() << all;
+    QTest::newRow("跳过重复") << "跳过重复" << Rows{{"新题", "新答"}, {"已有题目", "别的答案"}};
+}
+
+void DialogImportTest::duplicatesAreToldAndMayBeSkipped()
+{
+    QFETCH(QString, choice);
+    QFETCH(Rows, stored);
+    QSignalSpy changed(form.get(), &TFormDao::QuestionsChanged);
+    recorder->onQuestion = [&](const QString &, const QStringList &buttons) {
+        [&] { QCOMPARE(buttons, (QStringList{"仍然导入", "跳过重复"})); }();
+        return choice;
+    };
+    form->show();
+    form->Memo->setPlainText(QStringLiteral("已有题目+已有答案\n新题+新答\n已有题目+别的答案\n新题+新答"));
+    form->suiButton1->click();
+    QCOMPARE(recorder->questions(), QStringList{"要导入的4条中有2条题库中已有（题目和答案都相同）。"});
+    QCOMPARE(recorder->shown(), QStringList{kDone});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(bank->Rows(), kExisting + stored);
+    QCOMPARE(changed.size(), 1);
 }
 
 QTEST_MAIN(DialogImportTest)

@@ -1,6 +1,6 @@
 // The dialogs opened from the search page: rows added one by one and by the
-// batch import leave the page's count as read at start-up, while the next
-// search finds them.
+// batch import show in the page's count at once, and the next search finds
+// them.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
@@ -18,10 +18,10 @@ using questionbank::QuestionRow;
 class DialogSearchPageTest : public QObject {
     Q_OBJECT
 private slots:
-    void countStaysWhileNewSearchFindsAddedAndImportedRows();
+    void countFollowsAddedAndImportedRows();
 };
 
-void DialogSearchPageTest::countStaysWhileNewSearchFindsAddedAndImportedRows()
+void DialogSearchPageTest::countFollowsAddedAndImportedRows()
 {
     platform::MessageRecorder recorder;
     searchtest::TempBank bank({{QStringLiteral("原有的科举题"), QStringLiteral("原答案")}});
@@ -35,8 +35,7 @@ void DialogSearchPageTest::countStaysWhileNewSearchFindsAddedAndImportedRows()
     form.suiPageControl1->ShowPage(form.suiTabSheet4);
     form.show();
     QCOMPARE(recorder.shown(), QStringList{});
-    const QString count = form.LabNum->text();
-    QCOMPARE(count, QStringLiteral("目前该题库中存有题目：1条"));
+    QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：1条"));
     searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举"));
     QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"});
 
@@ -47,11 +46,13 @@ void DialogSearchPageTest::countStaysWhileNewSearchFindsAddedAndImportedRows()
         formAdd.MemoQ->setPlainText(QStringLiteral("新增的科举题"));
         formAdd.EdtA->setText(QStringLiteral("新增答案"));
         formAdd.suiButton1->click();
+        QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：2条"));
         QTimer::singleShot(0, this, [&] {
             QVERIFY(formDao.isVisible());
             formDao.Memo->setPlainText(QStringLiteral("导入的科举题一+甲\n导入的科举题二+乙"));
             formDao.suiButton1->click();
             imported = !formDao.isVisible();
+            QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：4条"));
             formAdd.suiButton3->click();
         });
         formAdd.suiButton4->click();
@@ -61,12 +62,11 @@ void DialogSearchPageTest::countStaysWhileNewSearchFindsAddedAndImportedRows()
     QTRY_VERIFY(!formAdd.isVisible());
     QCOMPARE(recorder.shown(), QStringList{QStringLiteral("全部导入完毕。")});
 
-    QCOMPARE(form.LabNum->text(), count);
+    QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：4条"));
     QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"}); // until the next search
     searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
     QCOMPARE(form.QuestionLines->Lines(),
              (QStringList{"0-原有的科举题", "1-新增的科举题", "2-导入的科举题一", "3-导入的科举题二"}));
-    QCOMPARE(form.LabNum->text(), count);
 }
 
 QTEST_MAIN(DialogSearchPageTest)

@@ -411,6 +411,8 @@ void InfoPagesTest::helpLinkClickOpensAddress()
     auto *link = form_->suiTabSheet5->findChild<UrlLabel *>(name);
     QVERIFY(link != nullptr);
     QCOMPARE(link->text(), address.toString());
+    if (name == QLatin1String("suiURLLabel1"))
+        QCOMPARE(link->geometry(), QRect(146, 15, 185, 13));
     QVERIFY(address.isValid());
     QCOMPARE(address.scheme(), QStringLiteral("https"));
     QVERIFY(address.host().endsWith(QLatin1String("orvalin.example.cn")));
@@ -461,7 +463,7 @@ void InfoPagesTest::engineNotStartedWhereItWouldEndTheProcess()
 #endif
 }
 
-// Step 7 of the show sequence asks for the relief page once; the page comes up
+// The show sequence's last step asks for the relief page once; the page comes up
 // in the background and coming to the front never asks again. Offline the
 // engine shows its own error page, and the window stays responsive.
 void InfoPagesTest::reliefPageOpensOnceAtStartUp()
@@ -493,21 +495,20 @@ void InfoPagesTest::reliefPageOpensOnceAtStartUp()
                       form.suiPageControl1->tabBar()->tabRect(tab).center());
     form.suiPageControl1->ShowPage(form.suiTabSheet1);
     form.suiPageControl1->ShowPage(form.suiTabSheet6);
-    QTest::qWait(200);
+    QCoreApplication::processEvents(); // whatever the page changes queued has run
     QCOMPARE(browser->Requests(), once);
     QVERIFY(browser->isVisible());
 }
 
-// The whole first display: when the show sequence runs to its end the browser
-// is asked once; when an earlier step fails (no question bank to count) the
-// sequence stops there and the browser stays empty.
+// The whole first display asks the browser once. Without a bank the
+// preparation has already shown its one error box, and the count adds none.
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed_data()
 {
     QTest::addColumn<bool>("withBank");
     QTest::addColumn<int>("errorBoxes");
     QTest::addColumn<QList<QUrl>>("requests");
     QTest::newRow("bank counted") << true << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
-    QTest::newRow("no bank") << false << 1 << QList<QUrl>{};
+    QTest::newRow("no bank") << false << 0 << QList<QUrl>{Address(web_addresses::kReliefPageAddress)};
 }
 
 void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed()

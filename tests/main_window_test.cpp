@@ -145,16 +145,16 @@ void MainWindowTest::showSequenceResetsThePagesAndCountsTheBank()
 
 void MainWindowTest::failedCountEndsTheShowSequence()
 {
-    // No bank in the window's folder: the preparation has already failed,
-    // and the count fails again, ending the sequence before the frame size
-    // and the relief page.
+    // No bank in the window's folder: the preparation has already failed
+    // with its one error box; the count shows no second box for the same
+    // failure, and the rest of the sequence runs.
     QCOMPARE(recorder_->errorBoxes().size(), 1);
     form_->SetFrameSize(600, 400);
     form_->ShowFirst();
-    QCOMPARE(recorder_->errorBoxes().size(), 2);
+    QCOMPARE(recorder_->errorBoxes().size(), 1);
     QCOMPARE(form_->LabNum->text(), QStringLiteral("LabNum"));
-    QCOMPARE(form_->FrameSize(), QSize(600, 400));
-    QVERIFY(form_->CppWebBrowser1->Requests().isEmpty());
+    QCOMPARE(form_->FrameSize(), QSize(393, 537));
+    QCOMPARE(form_->CppWebBrowser1->Requests().size(), 1);
     // The steps before the count did run.
     QCOMPARE(form_->Thresholds.fourth, 1.335);
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));

@@ -49,6 +49,8 @@ void PlatformMessagesTest::errorBoxText_data()
     QTest::newRow("digit sorts after '.'") << "Error 42" << "Error 42.";
     QTest::newRow("closing quote sorts before '.'") << "Cannot open file 'a'" << "Cannot open file 'a'";
     QTest::newRow("Chinese ends after '.'") << QStringLiteral("无法打开") << QStringLiteral("无法打开.");
+    QTest::newRow("Chinese sentence kept single") << QStringLiteral("无法打开，请重试。") << QStringLiteral("无法打开，请重试。");
+    QTest::newRow("Chinese question kept single") << QStringLiteral("还要吗？") << QStringLiteral("还要吗？");
 }
 
 void PlatformMessagesTest::errorBoxText()

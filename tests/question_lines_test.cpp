@@ -32,6 +32,8 @@ void QuestionLinesTest::splitsTextIntoLines_data()
     QTest::newRow("lone break is one empty line") << "\r\n" << QStringList{""};
     QTest::newRow("two breaks are two empty lines") << "\r\n\r\n" << QStringList{"", ""};
     QTest::newRow("bare LF breaks too") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("bare CR breaks too") << "a\rb\r\rc" << QStringList{"a", "b", "", "c"};
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
     QTest::newRow("spaces kept") << "  a + b  \r\n " << QStringList{"  a + b  ", " "};
     QTest::newRow("Chinese text") << QStringLiteral("题目+答案\r\n问+答") << QStringList{QStringLiteral("题目+答案"), QStringLiteral("问+答")};
 }
@@ -98,10 +100,11 @@ void QuestionLinesTest::formattedLineSplitsBack()
 
 void QuestionLinesTest::parsesEveryLineInOrder()
 {
-    const QList<QuestionRow> rows = questionbank::ParseImportLines(QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"));
+    const QList<QuestionRow> rows = questionbank::ParseQuestionLines(
+        QStringLiteral("a+1\r\n\r\nno plus\r\nb + 2\r\n"), questionbank::LineWithoutPlus::AnswerOnly);
     const QList<QuestionRow> expected = {{"a", "1"}, {"", ""}, {"", "no plus"}, {"b ", " 2"}};
     QCOMPARE(rows, expected);
-    QVERIFY(questionbank::ParseImportLines(QString()).isEmpty());
+    QVERIFY(questionbank::ParseQuestionLines(QString(), questionbank::LineWithoutPlus::AnswerOnly).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(QuestionLinesTest)

@@ -279,15 +279,14 @@ void SearchPageTest::extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch()
     QScrollBar *bar = w.form.MemoQuestion->horizontalScrollBar();
     QCOMPARE(bar->maximum(), widest + 20 - w.form.MemoQuestion->viewport()->width());
     QCOMPARE(w.form.MemoAnswer->horizontalScrollBar()->maximum(), 0);
-    QTest::qWait(20);
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible());
 
     w.Type(QStringLiteral("找不到的"));
     QVERIFY(w.form.LabQ->isVisible());
     QCOMPARE(w.form.QuestionExtent(), widest + 20);
-    // The empty list keeps its range once its layout has settled (and does
-    // settle: no endless re-layout).
-    QTest::qWait(20);
+    // The empty list keeps its range once its pending layout has run (and
+    // does settle: no endless re-layout).
+    QCoreApplication::processEvents();
     QCOMPARE(bar->maximum(), widest + 20 - w.form.MemoQuestion->viewport()->width());
 
     w.Type(QStringLiteral("题目一"));
@@ -324,8 +323,9 @@ void SearchPageTest::emptyBankShowsZeroAndFindsNothing()
     QCOMPARE(w.recorder.shown(), QStringList{});
 }
 
-// No bank open: the count step fails and leaves "LabNum"; each search of more
-// than two bytes shows the error box and leaves the lists empty.
+// No bank open: the preparation showed its one error box, the count step adds
+// none and leaves "LabNum"; each search of more than two bytes shows the
+// error box and leaves the lists empty.
 void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
 {
     platform::MessageRecorder recorder;
@@ -333,7 +333,7 @@ void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
     TFormBaby form(noBank.path());
     recorder.clear();
     platform::RunGuarded([&] { form.FormShow(&form); });
-    QCOMPARE(recorder.errorBoxes().size(), 1);
+    QCOMPARE(recorder.errorBoxes().size(), 0);
     QCOMPARE(form.LabNum->text(), QStringLiteral("LabNum"));
 
     recorder.clear();

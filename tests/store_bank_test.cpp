@@ -2,9 +2,12 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/gbk_text.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/startup.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +20,6 @@ using questionbank::QuestionRow;
 Q_DECLARE_METATYPE(QList<QuestionRow>)
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -52,7 +49,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<QuestionRow>, rows);
-        QCOMPARE(questionbank::ParseQuestionLines(text), rows);
+        QCOMPARE(questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::Skipped), rows);
     }
 
     void toolCreatesAndDumpsABank()
@@ -87,6 +84,52 @@ private slots:
         QCOMPARE(again.exitCode(), 1);
     }
 
+    // The bank maker reads every line end and both encodings the import
+    // reads; a file with bytes neither encoding reads makes no bank at all.
+    void toolReadsEveryLineEndAndEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("badLine"); // 0: the bank holds `rows`
+        const QString text = QStringLiteral("甲问题+甲答案\n乙问题+乙答案\n丙问题+丙答案\n");
+        QTest::newRow("LF") << text.toUtf8() << 0;
+        QTest::newRow("CR LF") << QString(text).replace(QLatin1String("\n"), QLatin1String("\r\n")).toUtf8() << 0;
+        QTest::newRow("CR only") << QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r')).toUtf8() << 0;
+        QTest::newRow("GBK") << platform::ToGbk(text) << 0;
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << 0;
+        QByteArray broken = text.toUtf8();
+        broken.insert(broken.indexOf('\n') + 4, '\xFF');
+        QTest::newRow("one invalid byte on line 2") << broken << 2;
+    }
+    void toolReadsEveryLineEndAndEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, badLine);
+        QTemporaryDir dir;
+        const QString lines = dir.filePath(QStringLiteral("lines.txt"));
+        QFile out(lines);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const QString bank = dir.filePath(QStringLiteral("faq.db"));
+        QProcess create;
+        create.start(QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank"), {QStringLiteral("create"), bank, lines});
+        QVERIFY(create.waitForFinished(30000));
+        if (badLine > 0) {
+            QCOMPARE(create.exitCode(), 1);
+            const QString error = QString::fromUtf8(create.readAllStandardError());
+            QVERIFY2(error.contains(QStringLiteral("第 %1 行").arg(badLine)), qPrintable(error));
+            QVERIFY(!QFile::exists(bank));
+            return;
+        }
+        QCOMPARE(create.exitCode(), 0);
+        platform::db::Connection connection;
+        questionbank::PrepareQuestionBank(connection, dir.path());
+        QCOMPARE(questionbank::ReadAllRows(connection),
+                 (QList<QuestionRow>{{QStringLiteral("甲问题"), QStringLiteral("甲答案")},
+                                     {QStringLiteral("乙问题"), QStringLiteral("乙答案")},
+                                     {QStringLiteral("丙问题"), QStringLiteral("丙答案")}}));
+    }
+
     // The default bank the build makes holds every line of
     // data/questions.txt and opens like any delivered bank.
     void defaultBankHoldsTheShippedQuestions()
@@ -95,7 +138,8 @@ private slots:
         if (!QFile::exists(shipped))
             QSKIP("the default bank has not been built");
         const QList<QuestionRow> expected = questionbank::ParseQuestionLines(
-            QString::fromUtf8(ReadAll(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"))));
+            QString::fromUtf8(ReadAll(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"))),
+            questionbank::LineWithoutPlus::Skipped);
         QVERIFY(expected.size() >= 300);
         QTemporaryDir dir;
         QVERIFY(QFile::copy(shipped, dir.filePath(QStringLiteral("faq.db"))));

@@ -113,7 +113,7 @@ private slots:
         if (opens)
             QCOMPARE(error, QStringLiteral("<no error>"));
         else
-            QCOMPARE(error, QStringLiteral("Not a valid password for ") + bank_);
+            QCOMPARE(error, QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(bank_));
     }
 
     void bankWithoutAccessRecordIsRefused()
@@ -123,11 +123,11 @@ private slots:
         QCOMPARE(sqlite3_open(plain.toUtf8().constData(), &db), SQLITE_OK);
         sqlite3_exec(db, "CREATE TABLE t_faq(question TEXT, answer TEXT)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        RestoreDbHeader(plain);
+        SignPlainDatabase(plain);
         Connection connection;
         questionbank::PointAtBank(connection, plain, kPassword);
         QCOMPARE(ErrorText([&] { connection.EnsureOpen(); }),
-                 QStringLiteral("Not a password-protected question bank: ") + plain);
+                 QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(plain));
     }
 
     void missingBankIsAnErrorAndNoFileIsCreated()

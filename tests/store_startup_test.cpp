@@ -12,6 +12,7 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/startup.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <sqlite3.h>
 
 using platform::db::Connection;
 using platform::db::Query;
@@ -41,10 +43,11 @@ QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
     return rows;
 }
 
-QByteArray ReadAll(const QString &path)
+void WriteAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 QStringList FilesIn(const QString &dir, const QString &prefix)
@@ -82,7 +85,10 @@ class StoreStartupTest : public QObject {
     // "exe/faq.mdb=A" puts a bank tagged A at faq.mdb in the executable's
     // directory, "cwd/..." in the other directory; "!jet" gives the file the
     // Jet signature instead of the disguise header, "!cut" cuts it to half its
-    // length and "!empty" to nothing, as a copy killed midway leaves it.
+    // length and "!empty" to nothing, as a copy killed midway leaves it;
+    // "!plain" gives it the engine's own magic (a bank never disguised),
+    // "!foreign" makes it a plain database of another program, "!random"
+    // 5000 bytes of no format and "!short" 10 bytes.
     QString Place(const QString &entry, QString *tag = nullptr, bool *jet = nullptr) const
     {
         const QString where = entry.section(QLatin1Char('='), 0, 0);
@@ -101,9 +107,27 @@ class StoreStartupTest : public QObject {
             QString tag;
             bool jet = false;
             const QString path = Place(entry, &tag, &jet);
+            if (entry.endsWith(QLatin1String("!random")) || entry.endsWith(QLatin1String("!short"))) {
+                QByteArray bytes;
+                for (int i = 0; i < (entry.endsWith(QLatin1String("!short")) ? 10 : 5000); ++i)
+                    bytes.append(char(i * 37 + 11));
+                WriteAll(path, bytes);
+                continue;
+            }
+            if (entry.endsWith(QLatin1String("!foreign"))) {
+                sqlite3 *db = nullptr;
+                QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+                sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('x')", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                continue;
+            }
             questionbank::CreateBank(path, TaggedRows(tag), kPassword);
             if (jet)
                 RestoreDbHeader(path);
+            if (entry.endsWith(QLatin1String("!plain"))) {
+                QByteArray bytes = ReadAll(path);
+                WriteAll(path, bytes.replace(0, 16, QByteArray("SQLite format 3\0", 16)));
+            }
             if (entry.endsWith(QLatin1String("!cut")))
                 QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
             if (entry.endsWith(QLatin1String("!empty")))
@@ -111,12 +135,22 @@ class StoreStartupTest : public QObject {
         }
     }
 
+    // Every file of both directories; a damaged bank kept aside is listed as
+    // "faq.db.damaged", without its date.
     QStringList AllFiles() const
     {
         QStringList files = FilesIn(exeDir_, QStringLiteral("exe/"));
         files += FilesIn(otherDir_, QStringLiteral("cwd/"));
+        for (QString &file : files)
+            file.replace(QRegularExpression(QStringLiteral("\\.damaged-.*$")), QStringLiteral(".damaged"));
         files.sort();
         return files;
+    }
+
+    QString DamagedBank() const
+    {
+        const QStringList kept = QDir(exeDir_).entryList({QStringLiteral("faq.db.damaged-*")}, QDir::Files);
+        return kept.size() == 1 ? exeDir_ + kept.first() : QString();
     }
 
 private slots:
@@ -135,38 +169,73 @@ private slots:
         QTest::addColumn<bool>("startedInExeDir");
         QTest::addColumn<QString>("opened"); // tag of the bank that opens; empty: none
         QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("error"); // when none opens: the one error box, %1 the bank, %2 Temp.db
+        const QString missing = QStringLiteral("unable to open database file: %1.");
+        const QString unrecognised = questionbank::UnrecognisedBankMessage(QStringLiteral("%1"));
 
         QTest::newRow("only faq.mdb, started in its directory")
             << QStringList{QStringLiteral("exe/faq.mdb=A")} << true << QStringLiteral("A")
-            << QStringList{QStringLiteral("exe/faq.db")};
+            << QStringList{QStringLiteral("exe/faq.db")} << QString();
         QTest::newRow("faq.mdb beside faq.db stays untouched")
             << QStringList{QStringLiteral("exe/faq.mdb=M"), QStringLiteral("exe/faq.db=D")} << true
-            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.mdb")};
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.mdb")}
+            << QString();
         QTest::newRow("other current directory: its faq.mdb renamed there, exe's bank opened")
             << QStringList{QStringLiteral("cwd/faq.mdb=M"), QStringLiteral("exe/faq.db=D")} << false
-            << QStringLiteral("D") << QStringList{QStringLiteral("cwd/faq.db"), QStringLiteral("exe/faq.db")};
+            << QStringLiteral("D") << QStringList{QStringLiteral("cwd/faq.db"), QStringLiteral("exe/faq.db")}
+            << QString();
         QTest::newRow("other current directory holding the only bank")
             << QStringList{QStringLiteral("cwd/faq.mdb=M")} << false << QString()
-            << QStringList{QStringLiteral("cwd/faq.db")};
+            << QStringList{QStringLiteral("cwd/faq.db")} << missing;
         QTest::newRow("bank with the Jet signature")
             << QStringList{QStringLiteral("exe/faq.db=J!jet")} << true << QStringLiteral("J")
-            << QStringList{QStringLiteral("exe/faq.db")};
+            << QStringList{QStringLiteral("exe/faq.db")} << QString();
         QTest::newRow("left-over Temp.db, faq.db missing")
             << QStringList{QStringLiteral("exe/Temp.db=T")} << true << QStringLiteral("T")
-            << QStringList{QStringLiteral("exe/faq.db")};
+            << QStringList{QStringLiteral("exe/faq.db")} << QString();
         QTest::newRow("left-over signed Temp.db, faq.db missing")
             << QStringList{QStringLiteral("exe/Temp.db=T!jet")} << true << QStringLiteral("T")
-            << QStringList{QStringLiteral("exe/faq.db")};
+            << QStringList{QStringLiteral("exe/faq.db")} << QString();
         QTest::newRow("left-over Temp.db beside faq.db is removed")
             << QStringList{QStringLiteral("exe/Temp.db=T!jet"), QStringLiteral("exe/faq.db=D")} << true
-            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db")};
-        QTest::newRow("faq.db cut short by an unfinished copy, Temp.db whole")
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/faq.db")} << QString();
+        QTest::newRow("faq.db cut short, Temp.db whole: faq.db kept aside")
             << QStringList{QStringLiteral("exe/faq.db=D!cut"), QStringLiteral("exe/Temp.db=T!jet")} << true
-            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
-        QTest::newRow("faq.db emptied by an unfinished copy, Temp.db whole")
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.db.damaged")}
+            << QString();
+        QTest::newRow("faq.db emptied, Temp.db whole: faq.db kept aside")
             << QStringList{QStringLiteral("exe/faq.db=D!empty"), QStringLiteral("exe/Temp.db=T")} << true
-            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db")};
-        QTest::newRow("nothing at all") << QStringList{} << true << QString() << QStringList{};
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.db.damaged")}
+            << QString();
+        QTest::newRow("nothing at all") << QStringList{} << true << QString() << QStringList{} << missing;
+
+        // Files that are not a bank of this program keep every byte.
+        QTest::newRow("plain database that is a bank of ours: accepted and disguised")
+            << QStringList{QStringLiteral("exe/faq.db=P!plain")} << true << QStringLiteral("P")
+            << QStringList{QStringLiteral("exe/faq.db")} << QString();
+        QTest::newRow("plain database of another program: refused")
+            << QStringList{QStringLiteral("exe/faq.db=F!foreign")} << true << QString()
+            << QStringList{QStringLiteral("exe/faq.db")} << unrecognised;
+        QTest::newRow("file of no known format: refused")
+            << QStringList{QStringLiteral("exe/faq.db=R!random")} << true << QString()
+            << QStringList{QStringLiteral("exe/faq.db")} << unrecognised;
+        QTest::newRow("10-byte file: refused")
+            << QStringList{QStringLiteral("exe/faq.db=S!short")} << true << QString()
+            << QStringList{QStringLiteral("exe/faq.db")} << unrecognised;
+        QTest::newRow("faq.db missing, Temp.db of no format: neither used")
+            << QStringList{QStringLiteral("exe/Temp.db=G!random")} << true << QString()
+            << QStringList{QStringLiteral("exe/Temp.db")}
+            << QStringLiteral("找不到题库 %1，旁边留下的 %2 也不是完整的题库，程序没有用它；"
+                              "请把完好的 faq.db 放回这个文件夹，然后重新启动。");
+        QTest::newRow("faq.db missing, Temp.db cut short: neither used")
+            << QStringList{QStringLiteral("exe/Temp.db=G!cut")} << true << QString()
+            << QStringList{QStringLiteral("exe/Temp.db")}
+            << QStringLiteral("找不到题库 %1，旁边留下的 %2 也不是完整的题库，程序没有用它；"
+                              "请把完好的 faq.db 放回这个文件夹，然后重新启动。");
+        QTest::newRow("faq.db of no format, Temp.db whole: faq.db kept aside")
+            << QStringList{QStringLiteral("exe/faq.db=R!random"), QStringLiteral("exe/Temp.db=T")} << true
+            << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.db.damaged")}
+            << QString();
     }
     void scenarios()
     {
@@ -174,6 +243,7 @@ private slots:
         QFETCH(bool, startedInExeDir);
         QFETCH(QString, opened);
         QFETCH(QStringList, after);
+        QFETCH(QString, error);
         MakeFiles(files);
         // What each bank holds from byte 16 on, to check nothing there moves.
         QMap<QString, QByteArray> bodies;
@@ -188,14 +258,25 @@ private slots:
         CurrentDirectory cwd(startedInExeDir ? exeDir_ : otherDir_);
         Connection connection;
         platform::MessageRecorder recorder;
-        platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
+        QStringList notices;
+        platform::RunGuarded([&] { notices = questionbank::PrepareQuestionBank(connection, exeDir_); });
 
         QCOMPARE(AllFiles(), after);
         const QString bank = exeDir_ + QStringLiteral("faq.db");
+        const QString damaged = DamagedBank();
+        QCOMPARE(notices.size(), damaged.isEmpty() ? 0 : 1);
+        if (!damaged.isEmpty()) {
+            QVERIFY2(notices.first().contains(damaged), qPrintable(notices.first()));
+            QCOMPARE(ReadAll(damaged), whole.value(bank)); // kept whole, never deleted
+        }
         if (opened.isEmpty()) {
-            QCOMPARE(recorder.errorBoxes(),
-                     QStringList{QStringLiteral("unable to open database file: %1.").arg(bank)});
+            QCOMPARE(recorder.errorBoxes(), QStringList{error.arg(bank, exeDir_ + QStringLiteral("Temp.db"))});
             QVERIFY(!connection.Connected());
+            // Refused: every file keeps every byte.
+            for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+                if (QFileInfo::exists(it.key()))
+                    QCOMPARE(ReadAll(it.key()), it.value());
+            }
             // Every later statement tries again and fails again, creating nothing.
             Query query(connection);
             platform::RunGuarded([&] { platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq")); });
@@ -223,7 +304,9 @@ private slots:
         Connection connection;
         platform::MessageRecorder recorder;
         platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
-        QCOMPARE(recorder.errorBoxes(), QStringList{QStringLiteral("Cannot open file %1faq.db.").arg(exeDir_)});
+        QCOMPARE(recorder.errorBoxes().size(), 1);
+        QVERIFY2(recorder.errorBoxes().first().startsWith(QStringLiteral("无法打开文件 %1faq.db").arg(exeDir_)),
+                 qPrintable(recorder.errorBoxes().first()));
         QVERIFY(!connection.Connected());
         QCOMPARE(connection.ConnectionString(), QString());
     }
@@ -237,7 +320,7 @@ private slots:
         platform::MessageRecorder recorder;
         platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
         QCOMPARE(recorder.errorBoxes(),
-                 QStringList{QStringLiteral("Not a valid password for %1faq.db.").arg(exeDir_)});
+                 QStringList{QStringLiteral("题库 %1faq.db 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(exeDir_)});
         QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kJet);
     }
 
@@ -335,6 +418,30 @@ private slots:
             questionbank::PrepareQuestionBank(connection, exeDir_);
             QCOMPARE(questionbank::ReadAllRows(connection), rows);
         }
+        QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
+    }
+
+    // Two copies started on the same bank at the same moment both open it:
+    // their header swaps take turns, and the bank stays whole.
+    void twoStartupsAtOnceBothOpen()
+    {
+        QVERIFY2(QFileInfo::exists(Tool()), "orvalin-bank is built with the program");
+        const QList<QuestionRow> rows = TaggedRows(QStringLiteral("W"), 50);
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), rows, kPassword);
+        for (int round = 0; round < 15; ++round) {
+            QProcess first;
+            QProcess second;
+            for (QProcess *child : {&first, &second}) {
+                child->setWorkingDirectory(exeDir_);
+                child->start(Tool(), {QStringLiteral("startup"), exeDir_});
+            }
+            for (QProcess *child : {&first, &second}) {
+                QVERIFY(child->waitForFinished(30000));
+                QVERIFY2(child->exitCode() == 0, child->readAllStandardError().constData());
+                QCOMPARE(child->readAllStandardOutput().trimmed(), QByteArray::number(rows.size()));
+            }
+        }
+        QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kDisguise);
         QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
     }
 

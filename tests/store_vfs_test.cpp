@@ -9,6 +9,7 @@
 #include "support/error_text.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +28,6 @@ const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 const QByteArray kJet(::kJetSignature, 16);
 const QByteArray kDisguise(::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
@@ -69,26 +64,41 @@ private slots:
     void headerWriterWritesExactlyBytes0To15_data()
     {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<bool>("restore");
-        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("writer"); // 0 RestoreDbHeader, 1 DisguiseDbHeader, 2 SignPlainDatabase
+        QTest::addColumn<bool>("written"); // false: refused, the file keeps every byte
         QByteArray body;
         for (int i = 0; i < 5000; ++i)
             body.append(char(i * 7 + 3));
-        QTest::newRow("restore, long file") << body << true << kJet + body.mid(16);
-        QTest::newRow("disguise, long file") << body << false << kDisguise + body.mid(16);
-        QTest::newRow("restore, exactly 16 bytes") << body.left(16) << true << kJet;
-        QTest::newRow("restore, short file grows to 16") << QByteArray("abc") << true << kJet;
-        QTest::newRow("disguise, empty file grows to 16") << QByteArray() << false << kDisguise;
+        QTest::newRow("restore over the disguise") << kDisguise + body << 0 << true;
+        QTest::newRow("restore over the signature") << kJet + body << 0 << true;
+        QTest::newRow("disguise over the signature") << kJet + body << 1 << true;
+        QTest::newRow("disguise, exactly 16 bytes") << kJet << 1 << true;
+        QTest::newRow("sign a plain database") << kSqliteMagic + body << 2 << true;
+        QTest::newRow("restore over a plain database") << kSqliteMagic + body << 0 << false;
+        QTest::newRow("disguise over a plain database") << kSqliteMagic + body << 1 << false;
+        QTest::newRow("sign over the disguise") << kDisguise + body << 2 << false;
+        QTest::newRow("restore over other bytes") << body << 0 << false;
+        QTest::newRow("disguise over other bytes") << body << 1 << false;
+        QTest::newRow("restore, 10-byte file") << kJet.left(10) << 0 << false;
+        QTest::newRow("disguise, empty file") << QByteArray() << 1 << false;
     }
     void headerWriterWritesExactlyBytes0To15()
     {
         QFETCH(QByteArray, before);
-        QFETCH(bool, restore);
-        QFETCH(QByteArray, after);
+        QFETCH(int, writer);
+        QFETCH(bool, written);
         const QString path = Path("faq.db");
         WriteAll(path, before);
-        restore ? RestoreDbHeader(path) : DisguiseDbHeader(path);
-        QCOMPARE(ReadAll(path), after);
+        const QString error = ErrorText([&] {
+            writer == 0 ? RestoreDbHeader(path) : writer == 1 ? DisguiseDbHeader(path) : SignPlainDatabase(path);
+        });
+        if (!written) {
+            QCOMPARE(error, questionbank::UnrecognisedBankMessage(path));
+            QCOMPARE(ReadAll(path), before);
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        QCOMPARE(ReadAll(path), (writer == 1 ? kDisguise : kJet) + before.mid(16));
     }
 
     void headerWriterOnMissingFileDoesNothing()
@@ -104,8 +114,8 @@ private slots:
         // works even for a privileged user).
         QDir(dir_->path()).mkdir(QStringLiteral("faq.db"));
         const QString path = Path("faq.db");
-        QCOMPARE(ErrorText([&] { RestoreDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
-        QCOMPARE(ErrorText([&] { DisguiseDbHeader(path); }), QStringLiteral("Cannot open file ") + path);
+        for (const QString &error : {ErrorText([&] { RestoreDbHeader(path); }), ErrorText([&] { DisguiseDbHeader(path); })})
+            QVERIFY2(error.startsWith(QStringLiteral("无法打开文件 ") + path), qPrintable(error));
     }
 
     void shimOpensOnlyTheJetSignature_data()
@@ -133,7 +143,7 @@ private slots:
             QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
         } else {
             QVERIFY2(error.contains(bank), qPrintable(error));
-            QVERIFY2(error.contains(QLatin1String("Jet signature")), qPrintable(error));
+            QVERIFY2(error.contains(QStringLiteral("Jet 签名")), qPrintable(error));
         }
         // Refused or not, the file is as it was.
         connection.SetConnected(false);
@@ -161,7 +171,10 @@ private slots:
         QCOMPARE(ReadAll(path).left(16), QByteArray(kOther, 16));
         QCOMPARE(open(path, other, SQLITE_OPEN_READWRITE), SQLITE_OK);
         QCOMPARE(open(path, bank, SQLITE_OPEN_READWRITE), SQLITE_NOTADB);
-        RestoreDbHeader(path);
+        // The header writers refuse a header they do not know: put the Jet
+        // signature in place by hand.
+        QByteArray bytes = ReadAll(path);
+        WriteAll(path, bytes.replace(0, 16, kJet));
         QCOMPARE(open(path, other, SQLITE_OPEN_READWRITE), SQLITE_NOTADB);
         QCOMPARE(open(path, bank, SQLITE_OPEN_READWRITE), SQLITE_OK);
     }

@@ -14,16 +14,11 @@ namespace {
 // A window that counts its showings, as the dialogs reset themselves on each.
 class CountingDialog : public platform::SkinWindow {
 public:
-    CountingDialog() : platform::SkinWindow(platform::SkinStyle::WinXP) {}
-    int showings = 0;
-
-protected:
-    void showEvent(QShowEvent *event) override
+    CountingDialog() : platform::SkinWindow(platform::SkinStyle::WinXP)
     {
-        platform::SkinWindow::showEvent(event);
-        if (!platform::TrayIcon::IsRestoring(this))
-            ++showings;
+        SetShowHandler([this] { ++showings; });
     }
+    int showings = 0;
 };
 
 // A main window with an edit, and a modeless dialog; both shown.

@@ -6,6 +6,7 @@
 #include "platform/tray.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/store/bank_edit.h"
 #include "version.h"
 
 #include <QApplication>
@@ -18,13 +19,14 @@ constexpr int kDesignWidth = 403;
 constexpr int kDesignHeight = 572;
 
 struct PageSize {
-    int width;  // 0: keep the current width
-    int height; // 0: keep the current height
+    int width;
+    int height;
 };
 
-// Frame sizes the pages give the window when they come to the front.
+// Frame sizes the pages give the window when they come to the front. The
+// report page sets only the width and keeps the height the window has.
 constexpr PageSize kGrowthQuerySize{393, 537};
-constexpr PageSize kReportSize{385, 0};
+constexpr int kReportWidth = 385;
 constexpr PageSize kNotesSize{393, 537};
 constexpr PageSize kSearchSize{592, 537};
 constexpr PageSize kReliefSize{931, 709};
@@ -93,6 +95,10 @@ void TFormBaby::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
 {
     FormAdd = formAdd;
     FormBoli = formBoli;
+    // Every save and import (the import dialog reports through this one).
+    if (FormAdd != nullptr)
+        connect(FormAdd, &TFormAdd::QuestionsChanged, this,
+                [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
 }
 
 void TFormBaby::ShowFirst()
@@ -168,7 +174,7 @@ void TFormBaby::suiTabSheet1Show(QObject *)
 
 void TFormBaby::suiTabSheet2Show(QObject *)
 {
-    SetFrameSize(kReportSize.width, FrameSize().height());
+    SetFrameSize(kReportWidth, FrameSize().height());
     ResetReportPage();
 }
 

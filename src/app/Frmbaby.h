@@ -8,15 +8,16 @@
 //   growth/report_page.cpp         page "资料收集"
 //   app/info_pages.cpp             pages "查询必知", "关注灾区", "更多帮助"
 //   questionbank/search_page.cpp   page "科举助手"
+//   questionbank/search_page_edit.cpp  its corrections, deletions and undo
 //   questionbank/store_startup.cpp FormCreate, the question bank's preparation
 
 #include "growth/growth_arithmetic.h"
 #include "platform/skin/skin.h"
+#include "questionbank/search_list_view.h"
 #include "questionbank/store/bank_place.h"
 
 #include <QChar>
 #include <QLabel>
-#include <QListView>
 #include <memory>
 
 namespace platform {
@@ -35,8 +36,9 @@ class TFormBoli;
 class LookupWindow;
 class SearchResultModel;
 namespace questionbank {
-class SearchFiller;
+class DeletionUndo;
 class IndexBuilder;
+class SearchFiller;
 }
 
 class TFormBaby : public platform::SkinWindow {
@@ -145,8 +147,8 @@ public:
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
-    QListView *MemoQuestion = nullptr;
-    QListView *MemoAnswer = nullptr;
+    SearchListView *MemoQuestion = nullptr;
+    SearchListView *MemoAnswer = nullptr;
     SearchResultModel *QuestionLines = nullptr;
     SearchResultModel *AnswerLines = nullptr;
     questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
@@ -209,6 +211,16 @@ public:
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
+    // ---- page "科举助手": correcting and deleting listed questions ----
+    // "修改题目" (F2) and "删除题目" (Delete) on line `line` of either list,
+    // and Ctrl+Z, which puts the last deleted question back. Each searches
+    // again, so the two lists stay paired, and updates the count.
+    void EditResultLine(int line);
+    void DeleteResultLine(int line);
+    void UndoDelete();
+    // LabNum: "目前该题库中存有题目：N条" with the bank's count now.
+    void RefreshQuestionCount();
+
 protected:
     // Closing the main window ends the program.
     void closeEvent(QCloseEvent *event) override;
@@ -224,17 +236,21 @@ private:
     void BuildReliefPage();
     void BuildHelpPage();
 
-    // Show-sequence steps that belong to pages.
-    void ResetGrowthQueryPage();      // step 1
-    void ResetSearchPage();           // step 2
-    void ShowQuestionCount();         // step 5
-    void OpenReliefPage();            // step 7
-    void ResetReportPage();           // after suiTabSheet2Show's size
+    // The pages' parts of the show sequence, and the report page's reset.
+    void ResetGrowthQueryPage();      // pet list on its prompt, edits empty
+    void ResetSearchPage();           // keyword, no-result label and lists cleared
+    void ShowQuestionCount();         // the bank's count in LabNum
+    void OpenReliefPage();            // the relief page's one navigation
+    void ResetReportPage();           // run each time the report page comes forward
 
     void RunPageShowHandler(int index);
+    void BuildResultEditing();              // search_page_edit.cpp
+    // Runs the search again and selects line `line` (or the last line).
+    void SearchAgain(int line);
 
     const questionbank::BankPlace bank_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
     LookupWindow *FormLookup = nullptr;
+    std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;
 };

@@ -77,15 +77,8 @@ QStringList Lines(const char *const *begin, const char *const *end)
 
 QLabel *MakeLabel(QWidget *page, const LabelDef &def)
 {
-    auto *label = new QLabel(QString::fromUtf8(def.text), page);
-    label->setObjectName(QString::fromLatin1(def.name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(platform::UiFont(def.pixelHeight, def.bold));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, def.color);
-    label->setPalette(pal);
-    label->setGeometry(def.geometry);
-    return label;
+    return platform::MakeLabel(page, def.name, QString::fromUtf8(def.text), def.color, def.geometry,
+                               platform::UiFont(def.pixelHeight, def.bold));
 }
 
 // A link label sized to its address, like an auto-sized label.
@@ -193,6 +186,7 @@ void TFormBaby::BuildHelpPage()
     };
     Label11 = MakeLabel(page, top[0]);
     suiURLLabel1 = MakeLink(page, "suiURLLabel1", {146, 15}, web_addresses::kAuthorBlogAddress);
+    suiURLLabel1->resize(185, 13); // a fixed size, unlike the advertising block's links
     Label25 = MakeLabel(page, top[1]);
     Label26 = MakeLabel(page, top[2]);
     Label27 = MakeLabel(page, top[3]);

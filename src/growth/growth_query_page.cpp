@@ -9,14 +9,10 @@
 #include "platform/messages.h"
 #include "platform/url_label.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
-
 namespace {
 
 using growth::Place;
-using growth::PlaceLabel;
+using platform::MakeLabel;
 
 const QStringList kPetClasses{
     QStringLiteral("请选择珍兽"),
@@ -60,22 +56,22 @@ void TFormBaby::BuildGrowthQueryPage()
     using platform::colors::Purple;
     using platform::colors::Red;
 
-    Label5 = PlaceLabel(page, "Label5", QStringLiteral("该公式仅适用外/内攻宝宝"), Red, {201, 22, 169, 13});
+    Label5 = MakeLabel(page, "Label5", QStringLiteral("该公式仅适用外/内攻宝宝"), Red, {201, 22, 169, 13});
 
     suiComboBox1 = Place(new platform::SkinComboBox(page), "suiComboBox1", QStringLiteral("suiComboBox1"),
                          {13, 16, 176, 21});
     suiComboBox1->addItems(kPetClasses);
     suiComboBox1->setCurrentIndex(0);
 
-    Label1 = PlaceLabel(page, "Label1", QStringLiteral("力量资质/灵气资质："), Green, {37, 58, 129, 13});
+    Label1 = MakeLabel(page, "Label1", QStringLiteral("力量资质/灵气资质："), Green, {37, 58, 129, 13});
     EdtZZ = Place(new platform::SkinEdit(page), "EdtZZ", QStringLiteral("力量资质/灵气资质"), {171, 55, 164, 19});
-    Label2 = PlaceLabel(page, "Label2", QStringLiteral("外功攻击/内功攻击："), Purple, {37, 107, 129, 13});
+    Label2 = MakeLabel(page, "Label2", QStringLiteral("外功攻击/内功攻击："), Purple, {37, 107, 129, 13});
     EdtGongji = Place(new platform::SkinEdit(page), "EdtGongji", QStringLiteral("外功攻击/内功攻击"),
                       {171, 104, 164, 19});
-    Label3 = PlaceLabel(page, "Label3", QStringLiteral("力量/灵气："), Olive, {84, 157, 71, 13});
+    Label3 = MakeLabel(page, "Label3", QStringLiteral("力量/灵气："), Olive, {84, 157, 71, 13});
     EdtLiliang = Place(new platform::SkinEdit(page), "EdtLiliang", QStringLiteral("力量/灵气"),
                        {171, 153, 164, 19});
-    Label6 = PlaceLabel(page, "Label6", QStringLiteral("珍兽等级："), Navy, {88, 207, 71, 13});
+    Label6 = MakeLabel(page, "Label6", QStringLiteral("珍兽等级："), Navy, {88, 207, 71, 13});
     EdtRank = Place(new platform::SkinEdit(page), "EdtRank", QStringLiteral("珍兽等级"), {171, 203, 164, 19});
 
     // The "&" marks the accelerator: Alt+Z queries, Alt+X resets.
@@ -117,13 +113,12 @@ void TFormBaby::BuildGrowthQueryPage()
     platform::OnKeyPress(EdtRank, [this](QObject *sender, QChar &key) { EdtRankKeyPress(sender, key); });
 }
 
+// The pet list back on its prompt, and the four edits emptied as the reset
+// button empties them.
 void TFormBaby::ResetGrowthQueryPage()
 {
     suiComboBox1->setCurrentIndex(0);
-    EdtZZ->clear();
-    EdtGongji->clear();
-    EdtLiliang->clear();
-    EdtRank->clear();
+    suiButton3Click(suiButton3);
 }
 
 void TFormBaby::BtnFindClick(QObject *)

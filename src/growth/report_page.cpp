@@ -9,7 +9,7 @@
 namespace {
 
 using growth::Place;
-using growth::PlaceLabel;
+using platform::MakeLabel;
 
 const QStringList kCarryLevels{
     QStringLiteral("请选择珍兽"),
@@ -31,25 +31,25 @@ void TFormBaby::BuildReportPage()
     QWidget *page = suiTabSheet2;
     using platform::colors::Navy;
 
-    Label4 = PlaceLabel(page, "Label4", QStringLiteral("可携带等级："), Navy, {88, 22, 118, 13});
+    Label4 = MakeLabel(page, "Label4", QStringLiteral("可携带等级："), Navy, {88, 22, 118, 13});
     suiComboBox2 = Place(new platform::SkinComboBox(page), "suiComboBox2", QStringLiteral("可携带等级"),
                          {179, 18, 145, 21});
     suiComboBox2->addItems(kCarryLevels);
     suiComboBox2->setCurrentIndex(0);
 
-    Label7 = PlaceLabel(page, "Label7", QStringLiteral("珍兽类型："), Navy, {100, 61, 106, 13});
+    Label7 = MakeLabel(page, "Label7", QStringLiteral("珍兽类型："), Navy, {100, 61, 106, 13});
     EdtLX = Place(new platform::SkinEdit(page), "EdtLX", QStringLiteral("珍兽类型"), {179, 57, 144, 19});
-    Label8 = PlaceLabel(page, "Label8", QStringLiteral("珍兽力量/灵力资质："), Navy, {47, 100, 159, 13});
+    Label8 = MakeLabel(page, "Label8", QStringLiteral("珍兽力量/灵力资质："), Navy, {47, 100, 159, 13});
     EdtZizhi = Place(new platform::SkinEdit(page), "EdtZizhi", QStringLiteral("珍兽力量/灵力资质"),
                      {179, 96, 144, 19});
-    Label9 = PlaceLabel(page, "Label9", QStringLiteral("珍兽外/内功攻击："), Navy, {59, 139, 147, 13});
+    Label9 = MakeLabel(page, "Label9", QStringLiteral("珍兽外/内功攻击："), Navy, {59, 139, 147, 13});
     EdtGJ = Place(new platform::SkinEdit(page), "EdtGJ", QStringLiteral("珍兽外/内功攻击"), {179, 136, 144, 19});
-    Label10 = PlaceLabel(page, "Label10", QStringLiteral("珍兽力量/灵力："), Navy, {71, 178, 135, 13});
+    Label10 = MakeLabel(page, "Label10", QStringLiteral("珍兽力量/灵力："), Navy, {71, 178, 135, 13});
     EdtLL = Place(new platform::SkinEdit(page), "EdtLL", QStringLiteral("珍兽力量/灵力"), {179, 175, 144, 19});
-    Label12 = PlaceLabel(page, "Label12", QStringLiteral("珍兽等级："), Navy, {100, 217, 106, 13});
+    Label12 = MakeLabel(page, "Label12", QStringLiteral("珍兽等级："), Navy, {100, 217, 106, 13});
     EdtDJ = Place(new platform::SkinEdit(page), "EdtDJ", QStringLiteral("珍兽等级"), {179, 214, 144, 19});
 
-    Label13 = PlaceLabel(page, "Label13", QStringLiteral("经过鉴定珍兽成长为："), Navy, {40, 257, 166, 13});
+    Label13 = MakeLabel(page, "Label13", QStringLiteral("经过鉴定珍兽成长为："), Navy, {40, 257, 166, 13});
     suiComboBox3 = Place(new platform::SkinComboBox(page), "suiComboBox3", QStringLiteral("经过鉴定珍兽成长为"),
                          {179, 254, 145, 21});
     suiComboBox3->addItems(growth::GradeLabels());

@@ -250,36 +250,30 @@ QString FormatDateTime(const QString &pattern, const QDateTime &when)
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower)
             ++run;
-        const bool doubled = run >= 2;
+
+        // The field a letter stands for; one letter writes it as it is, two
+        // (or more) with a leading zero. Years take "yy" or "yyyy".
+        int field = -1;
+        switch (lower.unicode()) {
+        case 'm': field = afterHour ? time.minute() : date.month(); break;
+        case 'd': field = date.day(); break;
+        case 'h': field = time.hour(); break;
+        case 'n': field = time.minute(); break;
+        case 's': field = time.second(); break;
+        default: break;
+        }
         if (lower == QLatin1Char('y')) {
             out += run >= 3 ? QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'))
                             : twoDigits(date.year() % 100);
-            afterHour = false;
-        } else if (lower == QLatin1Char('m')) {
+        } else if (field >= 0) {
             run = std::min<qsizetype>(run, 2);
-            const int v = afterHour ? time.minute() : date.month();
-            out += run == 2 ? twoDigits(v) : QString::number(v);
-            afterHour = false;
-        } else if (lower == QLatin1Char('d')) {
-            run = std::min<qsizetype>(run, 2);
-            out += doubled ? twoDigits(date.day()) : QString::number(date.day());
-            afterHour = false;
-        } else if (lower == QLatin1Char('h')) {
-            run = std::min<qsizetype>(run, 2);
-            out += doubled ? twoDigits(time.hour()) : QString::number(time.hour());
-            afterHour = true;
-        } else if (lower == QLatin1Char('n')) {
-            run = std::min<qsizetype>(run, 2);
-            out += doubled ? twoDigits(time.minute()) : QString::number(time.minute());
-            afterHour = false;
-        } else if (lower == QLatin1Char('s')) {
-            run = std::min<qsizetype>(run, 2);
-            out += doubled ? twoDigits(time.second()) : QString::number(time.second());
-            afterHour = false;
+            out += run == 2 ? twoDigits(field) : QString::number(field);
         } else {
             run = 1;
             out += c;
         }
+        if (lower == QLatin1Char('y') || field >= 0)
+            afterHour = lower == QLatin1Char('h');
         i += run;
     }
     return out;

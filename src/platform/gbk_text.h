@@ -19,8 +19,19 @@ QByteArray ToGbk(const QString &text);
 // Decodes GBK / GB18030 bytes.
 QString FromGbk(const QByteArray &bytes);
 
-// Decodes a text file's bytes: UTF-8 (with or without byte-order mark) when
-// the bytes are valid UTF-8, otherwise GBK.
-QString DecodeTextFile(const QByteArray &bytes);
+// A text file's bytes read as text. A file is UTF-8 (with or without
+// byte-order mark) or GB18030 (GBK's superset), decided per file: the reading
+// with more common Chinese characters (the 3 755 of GB 2312's first level)
+// wins, and on a tie the one that reads every byte, UTF-8 before GB18030.
+// When the winning reading meets bytes it cannot read, nothing is decoded and
+// `badLine` names the first line holding such bytes.
+struct DecodedFile {
+    QString text;    // empty when badLine is set
+    int badLine = 0; // 1-based; 0 when the whole file was read
+};
+DecodedFile DecodeTextFile(const QByteArray &bytes);
+
+// Number of common Chinese characters (GB 2312's first level) in `text`.
+int CountCommonHanzi(const QString &text);
 
 } // namespace platform

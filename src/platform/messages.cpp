@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace platform {
 namespace {
-
-// The presenter a test has installed, or null for real boxes. Owned by the
-// MessageRecorder that installed it; only tests ever set it.
-MessagePresenter *g_presenter = nullptr;
 
 void CentreOnScreen(QMessageBox &box)
 {
@@ -58,15 +55,19 @@ void ExecBox(QMessageBox::Icon icon, const QString &text)
 
 QString ErrorBoxText(const QString &errorMessage)
 {
-    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.'))
+    // A sentence that already ends in a Chinese full stop, exclamation or
+    // question mark is complete: a "." after it would be a second full stop.
+    static const QString kChineseSentenceEnds = QStringLiteral("。！？");
+    if (!errorMessage.isEmpty() && errorMessage.back() > QLatin1Char('.')
+        && !kChineseSentenceEnds.contains(errorMessage.back()))
         return errorMessage + QLatin1Char('.');
     return errorMessage;
 }
 
 void ShowMessage(const QString &text)
 {
-    if (g_presenter != nullptr) {
-        g_presenter->message(text);
+    if (MessagePresenter *presenter = MessageRecorder::Installed()) {
+        presenter->message(text);
         return;
     }
     ExecBox(QMessageBox::NoIcon, text);
@@ -75,21 +76,31 @@ void ShowMessage(const QString &text)
 void ShowErrorBox(const QString &errorMessage)
 {
     const QString shown = ErrorBoxText(errorMessage);
-    if (g_presenter != nullptr) {
-        g_presenter->errorBox(shown);
+    if (MessagePresenter *presenter = MessageRecorder::Installed()) {
+        presenter->errorBox(shown);
         return;
     }
     ExecBox(QMessageBox::Critical, shown);
 }
 
-MessageRecorder::MessageRecorder() : previous_(g_presenter)
+int AskQuestion(const QString &text, const QStringList &buttons, int defaultButton)
 {
-    g_presenter = this;
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    g_presenter = previous_;
+    if (MessagePresenter *presenter = MessageRecorder::Installed())
+        return presenter->question(text, buttons, defaultButton);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (added.isEmpty())
+        return defaultButton;
+    box.setDefaultButton(static_cast<QPushButton *>(added.value(defaultButton, added.first())));
+    box.setEscapeButton(added.last());
+    CentreOnScreen(box);
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? int(chosen) : int(added.size() - 1);
 }
 
 void MessageRecorder::message(const QString &text)
@@ -102,6 +113,17 @@ void MessageRecorder::message(const QString &text)
 void MessageRecorder::errorBox(const QString &shownText)
 {
     shown_.append(QStringLiteral("error: ") + shownText);
+}
+
+int MessageRecorder::question(const QString &text, const QStringList &buttons, int defaultButton)
+{
+    questions_.append(text);
+    if (onQuestion) {
+        const qsizetype chosen = buttons.indexOf(onQuestion(text, buttons));
+        if (chosen >= 0)
+            return int(chosen);
+    }
+    return defaultButton;
 }
 
 QStringList MessageRecorder::messages() const

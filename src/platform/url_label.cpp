@@ -10,29 +10,12 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-
-// The opener a test has installed, or null for the desktop. Owned by the
-// UrlOpenRecorder that installed it; only tests ever set it.
-UrlOpener *g_opener = nullptr;
-
-} // namespace
 
 bool OpenInDesktopBrowser(const QUrl &address)
 {
-    if (g_opener != nullptr)
-        return g_opener->open(address);
+    if (UrlOpener *opener = UrlOpenRecorder::Installed())
+        return opener->open(address);
     return QDesktopServices::openUrl(address);
-}
-
-UrlOpenRecorder::UrlOpenRecorder() : previous_(g_opener)
-{
-    g_opener = this;
-}
-
-UrlOpenRecorder::~UrlOpenRecorder()
-{
-    g_opener = previous_;
 }
 
 bool UrlOpenRecorder::open(const QUrl &address)

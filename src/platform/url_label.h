@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_stand_in.h"
+
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
@@ -22,19 +24,13 @@ public:
 
 // Installs itself for its lifetime (the previous opener comes back when it is
 // destroyed) and records every address handed to the desktop, in order.
-class UrlOpenRecorder : public UrlOpener {
+class UrlOpenRecorder : public ScopedStandIn<UrlOpener> {
 public:
-    UrlOpenRecorder();
-    ~UrlOpenRecorder() override;
-    UrlOpenRecorder(const UrlOpenRecorder &) = delete;
-    UrlOpenRecorder &operator=(const UrlOpenRecorder &) = delete;
-
     bool open(const QUrl &address) override;
     const QList<QUrl> &opened() const { return opened_; }
 
 private:
     QList<QUrl> opened_;
-    UrlOpener *previous_;
 };
 
 // A link label: the address as its text, blue and underlined, red while the

@@ -8,8 +8,9 @@
 #include "platform/tray.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/Frmdao.h"
+#include "questionbank/store/bank_edit.h"
+#include "questionbank/store/duplicate_rows.h"
 
-#include <QShowEvent>
 
 namespace {
 
@@ -24,17 +25,10 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft[] = {16, 106, 196, 286}; // 批量导入, 保存并新建, 保存, 关闭
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(platform::UiFont());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, platform::colors::Blue);
-    label->setPalette(palette);
-    label->setGeometry(geometry);
-    return label;
-}
+const QString kAddCaption = QStringLiteral("增加题库");
+const QString kEditCaption = QStringLiteral("修改题目");
+const QString kStoreAnyway = QStringLiteral("仍然保存");
+const QString kSkipDuplicates = QStringLiteral("跳过重复");
 
 platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, int left)
 {
@@ -51,19 +45,27 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
       ADOQuestion(std::make_unique<platform::db::Query>(connection)), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("FormAdd"));
-    SetCaption(QStringLiteral("增加题库"));
+    SetCaption(kAddCaption);
     SetTitleButtons(true, true, true);
     resize(kWindowSize);
     setMinimumWidth(150);
 
+    // Each showing centres the dialog over the main window and resets it;
+    // coming back from the tray is not a showing, so the boxes stay.
+    SetShowHandler([this] {
+        if (mainWindow_ != nullptr)
+            CentreOver(mainWindow_);
+        FormShow(this);
+    });
+
     QWidget *client = Client();
-    Label1 = MakeLabel(client, "Label1", QStringLiteral("输入题目："), kLabel1);
+    Label1 = platform::MakeLabel(client, "Label1", QStringLiteral("输入题目："), platform::colors::Blue, kLabel1);
     MemoQ = new platform::SkinMemo(client);
     MemoQ->setObjectName(QStringLiteral("MemoQ"));
     MemoQ->setAccessibleName(QStringLiteral("输入题目"));
     MemoQ->SetBorderColor(platform::colors::Black);
     MemoQ->setGeometry(kMemoQ);
-    Label2 = MakeLabel(client, "Label2", QStringLiteral("输入答案："), kLabel2);
+    Label2 = platform::MakeLabel(client, "Label2", QStringLiteral("输入答案："), platform::colors::Blue, kLabel2);
     EdtA = new platform::SkinEdit(client);
     EdtA->setObjectName(QStringLiteral("EdtA"));
     EdtA->setAccessibleName(QStringLiteral("输入答案"));
@@ -93,10 +95,52 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
 
 TFormAdd::~TFormAdd() = default;
 
+void TFormAdd::SetImportDialog(TFormDao *formDao)
+{
+    FormDao = formDao;
+    if (FormDao != nullptr)
+        connect(FormDao, &TFormDao::QuestionsChanged, this, &TFormAdd::QuestionsChanged);
+}
+
 void TFormAdd::FormShow(QObject *)
 {
+    if (IsEditing()) {
+        // The memo's lines are the question's lines, CR LF between them.
+        MemoQ->setPlainText(QString(editedRow_.question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EdtA->setText(editedRow_.answer);
+        return;
+    }
     MemoQ->clear();
     EdtA->clear();
+}
+
+void TFormAdd::SetEditing(qint64 id)
+{
+    editedId_ = id;
+    const bool editing = IsEditing();
+    SetCaption(editing ? kEditCaption : kAddCaption);
+    // A correction is one row: no batch import, no next question.
+    suiButton4->setVisible(!editing);
+    suiButton1->setVisible(!editing);
+}
+
+void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row)
+{
+    if (isVisible())
+        return;
+    editedRow_ = row;
+    SetEditing(id);
+    ShowModal();
+    SetEditing(0);
+}
+
+bool TFormAdd::ConfirmNewQuestion(const questionbank::QuestionRow &row)
+{
+    if (!questionbank::MarkDuplicates(ADOQuestion->GetConnection(), {row}).value(0))
+        return true;
+    const int choice = platform::AskQuestion(QStringLiteral("题库中已有这道题（题目和答案都相同）。"),
+                                             {kStoreAnyway, kSkipDuplicates});
+    return choice == 0;
 }
 
 bool TFormAdd::SaveQuestion()
@@ -107,7 +151,15 @@ bool TFormAdd::SaveQuestion()
         platform::ShowMessage(QStringLiteral("题目和答案必须填写"));
         return false;
     }
-    questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+    if (IsEditing()) {
+        questionbank::UpdateQuestion(ADOQuestion->GetConnection(), editedId_, {question, answer});
+    } else {
+        // A skipped duplicate counts as saved: the bank already holds it.
+        if (!ConfirmNewQuestion({question, answer}))
+            return true;
+        questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+    }
+    emit QuestionsChanged();
     return true;
 }
 
@@ -138,15 +190,4 @@ void TFormAdd::suiButton4Click(QObject *)
 {
     if (FormDao != nullptr)
         FormDao->ShowModal();
-}
-
-void TFormAdd::showEvent(QShowEvent *event)
-{
-    // Coming back from the tray is not a new showing: the boxes stay.
-    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
-        if (mainWindow_ != nullptr)
-            CentreOver(mainWindow_);
-        platform::RunGuarded([this] { FormShow(this); });
-    }
-    platform::SkinWindow::showEvent(event);
 }

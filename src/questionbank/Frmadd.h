@@ -1,9 +1,11 @@
 #pragma once
 
 // The add-question dialog "增加题库": stores one question with its answer per
-// save; its button "批量导入" opens the batch import dialog.
+// save; its button "批量导入" opens the batch import dialog. The same form,
+// captioned "修改题目", corrects one stored question.
 
 #include "platform/skin/skin.h"
+#include "questionbank/store/bank_file.h"
 
 #include <QLabel>
 #include <memory>
@@ -19,7 +21,8 @@ class TFormAdd : public platform::SkinWindow {
 public:
     TFormAdd(platform::db::Connection &connection, QWidget *mainWindow);
     // The batch import dialog that "批量导入" opens (created after this one).
-    void SetImportDialog(TFormDao *formDao) { FormDao = formDao; }
+    // Its imports are reported as this dialog's QuestionsChanged.
+    void SetImportDialog(TFormDao *formDao);
     ~TFormAdd() override;
 
     std::unique_ptr<platform::db::Query> ADOQuestion;
@@ -38,14 +41,27 @@ public:
     void suiButton3Click(QObject *Sender);
     void suiButton4Click(QObject *Sender);
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    // Shows the form modally, captioned "修改题目", filled with `row`; "保存"
+    // gives row `id` of the bank the texts of the boxes. Returns when it
+    // closes; the next ShowModal() is the add dialog again.
+    void ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row);
+    bool IsEditing() const { return editedId_ != 0; }
+
+signals:
+    // A save, a correction or an import stored something.
+    void QuestionsChanged();
 
 private:
     // The save both save buttons share: false (after the message) when a box
     // is empty, true once the row is stored.
     bool SaveQuestion();
+    // Whether `row` is to be stored: true unless the bank holds it already
+    // and the player chooses to skip it.
+    bool ConfirmNewQuestion(const questionbank::QuestionRow &row);
+    void SetEditing(qint64 id);
 
     TFormDao *FormDao = nullptr;
     QWidget *mainWindow_;
+    qint64 editedId_ = 0; // the row being corrected; 0 while adding
+    questionbank::QuestionRow editedRow_;
 };

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QShowEvent>
 
 namespace {
 
@@ -66,6 +65,14 @@ TFormBoli::TFormBoli(platform::db::Connection &connection, QWidget *mainWindow)
     resize(kWindowSize);
     setMinimumWidth(150);
 
+    // Each showing centres the dialog over the main window and resets it;
+    // coming back from the tray is not a showing, so the boxes stay.
+    SetShowHandler([this] {
+        if (mainWindow_ != nullptr)
+            CentreOver(mainWindow_);
+        FormShow(this);
+    });
+
     QWidget *client = Client();
     suiMemo1 = new platform::SkinMemo(client);
     suiMemo1->setObjectName(QStringLiteral("suiMemo1"));
@@ -97,13 +104,7 @@ TFormBoli::TFormBoli(platform::db::Connection &connection, QWidget *mainWindow)
     suiButton1 = MakeButton(client, "suiButton1", QStringLiteral("开始剥离"), kButton1);
     suiButton2 = MakeButton(client, "suiButton2", QStringLiteral("导出到Txt"), kButton2);
 
-    Label1 = new QLabel(QStringLiteral("特殊标志:"), client);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(platform::UiFont());
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, platform::colors::Red);
-    Label1->setPalette(palette);
-    Label1->setGeometry(kLabel1);
+    Label1 = platform::MakeLabel(client, "Label1", QStringLiteral("特殊标志:"), platform::colors::Red, kLabel1);
     Label1->setBuddy(EdtBiaozhi);
 
     suiButton3 = MakeButton(client, "suiButton3", QStringLiteral("关闭"), kButton3);
@@ -150,15 +151,10 @@ void TFormBoli::suiButton1Click(QObject *)
 // the executable.
 void TFormBoli::suiButton2Click(QObject *)
 {
-    bool written = false;
-    QString path;
-    try {
-        path = questionbank::ExportFilePath(ExportDirectory(), questionbank::ExportFileName(Now()));
-        written = questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(Memo->Lines()));
-    } catch (...) {
-        written = false;
-    }
-    if (!written) {
+    // A file that cannot be written is the user's to retry, not an error of
+    // the program: the dialog says so in its own words and keeps the listing.
+    const QString path = questionbank::ExportFilePath(ExportDirectory(), questionbank::ExportFileName(Now()));
+    if (!questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(Memo->Lines()))) {
         platform::ShowMessage(QStringLiteral("导出失败,重新尝试"));
         return;
     }
@@ -183,15 +179,4 @@ void TFormBoli::ShowModeless()
     show();
     raise();
     activateWindow();
-}
-
-void TFormBoli::showEvent(QShowEvent *event)
-{
-    // Coming back from the tray is not a new showing: the boxes stay.
-    if (!event->spontaneous() && !platform::TrayIcon::IsRestoring(this)) {
-        if (mainWindow_ != nullptr)
-            CentreOver(mainWindow_);
-        platform::RunGuarded([this] { FormShow(this); });
-    }
-    platform::SkinWindow::showEvent(event);
 }

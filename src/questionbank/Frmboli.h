@@ -43,9 +43,6 @@ public:
     std::function<QString()> ExportDirectory;
     std::function<QDateTime()> Now;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *mainWindow_;
 };

@@ -3,6 +3,7 @@
 // The batch import dialog "批量导入": one question+answer line per row.
 
 #include "platform/skin/skin.h"
+#include "questionbank/import_memo.h"
 
 #include <QLabel>
 #include <memory>
@@ -18,7 +19,7 @@ public:
     explicit TFormDao(platform::db::Connection &connection, QWidget *parent = nullptr);
     ~TFormDao() override;
 
-    platform::SkinMemo *Memo = nullptr;
+    questionbank::ImportMemo *Memo = nullptr;
     QLabel *Label1 = nullptr;
     platform::SkinButton *suiButton1 = nullptr; // 开始导入
     platform::SkinButton *suiButton2 = nullptr; // 关闭
@@ -28,6 +29,11 @@ public:
     void suiButton1Click(QObject *Sender);
     void suiButton2Click(QObject *Sender);
 
-protected:
-    void showEvent(QShowEvent *event) override;
+signals:
+    // An import stored rows.
+    void QuestionsChanged();
+
+private:
+    // The cursor at the start of line `number` (from 1) of the box.
+    void PutCursorOnLine(int number);
 };

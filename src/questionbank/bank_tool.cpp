@@ -7,7 +7,10 @@
 #include "questionbank/reading/text_recognizer.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/bank_merge.h"
+#include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
 #include "questionbank/store/startup.h"
@@ -15,30 +18,34 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+void PrintLine(const QString &text)
+{
+    platform::WriteToConsole(text + QLatin1Char('\n'));
+}
+
+void OpenToolBank(platform::db::Connection &connection, const QString &bank)
+{
+    if (!QFileInfo(bank).isFile())
+        platform::RaiseError(QStringLiteral("找不到题库 %1").arg(bank));
+    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+}
+
 int Create(const QString &bank, const QString &linesPath)
 {
-    QFile lines(linesPath);
-    if (!lines.open(QIODevice::ReadOnly))
-        platform::RaiseError(QStringLiteral("Cannot open file %1").arg(linesPath));
     const QList<questionbank::QuestionRow> rows =
-        questionbank::ParseQuestionLines(QString::fromUtf8(lines.readAll()));
+        questionbank::ParseQuestionLines(questionbank::ReadQuestionFile(linesPath),
+                                         questionbank::LineWithoutPlus::Skipped);
     questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
     std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
                 bank.toLocal8Bit().constData());
     return 0;
-}
-
-void PrintLine(const QString &text)
-{
-    const QByteArray line = text.toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
 }
 
 void PrintLine(const QString &question, const QString &answer)
@@ -55,13 +62,59 @@ int Dump(const QString &bank)
     return 0;
 }
 
+int Merge(const QString &bank, const QString &sourcePath)
+{
+    // The source is read in full before the bank is touched: a source that
+    // cannot be read changes nothing.
+    const questionbank::MergeSource source = questionbank::ReadMergeSource(sourcePath);
+    platform::db::Connection connection;
+    OpenToolBank(connection, bank);
+    const questionbank::MergeResult result = questionbank::MergeRows(connection, source.rows);
+    PrintLine(QStringLiteral("新增 %1 条，跳过 %2 条（题库中已有）").arg(result.added).arg(result.skipped));
+    if (source.linesWithoutPlus > 0)
+        PrintLine(QStringLiteral("另有 %1 行没有“+”，没有读入").arg(source.linesWithoutPlus));
+    return 0;
+}
+
+int Tidy(const QString &bank, bool apply)
+{
+    QList<qint64> ids;
+    {
+        platform::db::Connection connection;
+        OpenToolBank(connection, bank);
+        const questionbank::UntidyRows untidy = questionbank::FindUntidyRows(connection);
+        PrintLine(QStringLiteral("重复的题目（题目和答案都相同）：%1 条").arg(untidy.duplicates.size()));
+        PrintLine(QStringLiteral("题目为空：%1 条").arg(untidy.emptyQuestions.size()));
+        ids = untidy.All();
+    }
+    if (ids.isEmpty()) {
+        PrintLine(QStringLiteral("题库很整洁，没有要删除的题目"));
+        return 0;
+    }
+    if (!apply) {
+        PrintLine(QStringLiteral("加上 --apply 即可删除这 %1 条（删除前先在题库旁写一份备份）").arg(ids.size()));
+        return 0;
+    }
+    // The copy is made while no connection holds the bank: closing a second
+    // descriptor of an open database file would drop the engine's locks.
+    const QString backup = questionbank::WriteBackupCopy(bank);
+    platform::db::Connection connection;
+    OpenToolBank(connection, bank);
+    questionbank::RemoveRows(connection, ids);
+    PrintLine(QStringLiteral("已删除 %1 条，原题库备份在 %2").arg(ids.size()).arg(backup));
+    return 0;
+}
+
 int Startup(const QString &dir, int abortAfterStep)
 {
     platform::db::Connection connection;
-    questionbank::PrepareQuestionBank(connection, dir, [abortAfterStep](questionbank::StartupStep step) {
-        if (step == abortAfterStep)
-            std::abort(); // as abrupt as a kill: no destructor, no flush of our own
-    });
+    const QStringList notices = questionbank::PrepareQuestionBank(
+        connection, dir, [abortAfterStep](questionbank::StartupStep step) {
+            if (step == abortAfterStep)
+                std::abort(); // as abrupt as a kill: no destructor, no flush of our own
+        });
+    for (const QString &notice : notices)
+        std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
     const int rows = int(questionbank::ReadAllRows(connection).size());
     std::printf("%d\n", rows);
     return 0;
@@ -151,6 +204,18 @@ const Command kCommands[] = {
          return LookupCommand(
              a, QStringLiteral("orvalin-bank：read-screen 需要题库和图片：orvalin-bank read-screen [--limit N] BANK IMAGE\n"),
              ReadScreen);
+     }},
+    {"merge", "BANK SOURCE", 2, 2,
+     "add to BANK the rows of SOURCE (another bank, or question+answer lines in UTF-8 or GB18030) "
+     "that BANK does not hold yet, in one transaction",
+     [](const QStringList &a) { return Merge(a.at(0), a.at(1)); }},
+    {"tidy", "BANK [--apply]", 1, 2,
+     "report exact duplicate rows and rows with an empty question; with --apply, remove them "
+     "after writing a backup copy beside BANK",
+     [](const QStringList &a) {
+         if (a.size() == 2 && a.at(1) != QLatin1String("--apply"))
+             platform::RaiseError(QStringLiteral("不认识的选项 %1（只有 --apply）").arg(a.at(1)));
+         return Tidy(a.at(0), a.size() == 2);
      }},
     {"startup", "DIR [STEP]", 1, 2,
      "run the program's start-up preparation on DIR/faq.db and print the question count; "

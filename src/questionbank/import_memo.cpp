@@ -1,11 +1,8 @@
 #include "questionbank/import_memo.h"
 
-#include "platform/error.h"
-#include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
+#include "questionbank/store/question_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMimeData>
 
 namespace questionbank {
@@ -25,24 +22,13 @@ bool AllLocalFiles(const QMimeData *source)
 
 } // namespace
 
-QString ReadTextFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        platform::RaiseError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        platform::RaiseError(QStringLiteral("Cannot read file %1").arg(QDir::toNativeSeparators(path)));
-    return platform::DecodeTextFile(bytes);
-}
-
 ImportMemo::ImportMemo(QWidget *parent) : platform::SkinMemo(parent) {}
 
 void ImportMemo::InsertFiles(const QList<QUrl> &urls)
 {
     QString text;
     for (const QUrl &url : urls)
-        text += ReadTextFile(url.toLocalFile());
+        text += ReadQuestionFile(url.toLocalFile());
     insertPlainText(text);
 }
 

@@ -10,16 +10,13 @@
 
 namespace questionbank {
 
-// The text of a file, GBK or UTF-8 as its bytes show; raises platform::Error
-// when the file cannot be read.
-QString ReadTextFile(const QString &path);
-
 class ImportMemo : public platform::SkinMemo {
     Q_OBJECT
 public:
     explicit ImportMemo(QWidget *parent = nullptr);
 
-    // Inserts the text of each local file at the cursor, one after the other.
+    // Inserts the text of each local file at the cursor, one after the other;
+    // when one of them cannot be read, nothing is inserted.
     void InsertFiles(const QList<QUrl> &urls);
 
 protected:

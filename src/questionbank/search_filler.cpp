@@ -112,12 +112,14 @@ void SearchFiller::Abandon()
 {
     ++*generation_;
     busy_ = false;
+    ids_.clear();
 }
 
 void SearchFiller::Start(const QString &keyword)
 {
     const quint64 generation = ++*generation_;
     busy_ = false;
+    ids_.clear();
 
     query_.SetActive(false);
     platform::db::Connection &connection = query_.GetConnection();
@@ -143,6 +145,7 @@ void SearchFiller::Start(const QString &keyword)
                                            screen - read.rows.questions.size(), overBudget);
         read.rows.questions.append(more.rows.questions);
         read.rows.answers.append(more.rows.answers);
+        read.rows.ids.append(more.rows.ids);
         const qint64 passed = more.lastRowid - from;
         if (passed > 0 && double(more.rows.questions.size()) >= kScanShare * double(passed))
             restPath = ChooseScan(keyword);
@@ -152,7 +155,7 @@ void SearchFiller::Start(const QString &keyword)
 
     const int widest = lists_.questionView->WidestNumberedLine(read.rows.questions);
     if (read.complete) {
-        Complete(generation, read.rows.questions, read.rows.answers, widest);
+        Complete(generation, read.rows, widest);
         return;
     }
 
@@ -160,6 +163,7 @@ void SearchFiller::Start(const QString &keyword)
     prefixWidest_ = widest;
     lists_.questions->SetTexts(read.rows.questions);
     lists_.answers->SetTexts(read.rows.answers);
+    ids_ = read.rows.ids;
     busy_ = true;
     const SearchWorker::Job job{generation,        connection.ConnectionString(),
                                 keyword,           restPath,
@@ -171,7 +175,7 @@ void SearchFiller::Start(const QString &keyword)
             job,
             [this, generation = job.generation](QuestionRows rows, int widest) {
                 QMetaObject::invokeMethod(this, [this, generation, rows = std::move(rows), widest] {
-                    Complete(generation, rows.questions, rows.answers, qMax(prefixWidest_, widest));
+                    Complete(generation, rows, qMax(prefixWidest_, widest));
                 });
             },
             [this, generation = job.generation](std::exception_ptr error) {
@@ -180,19 +184,19 @@ void SearchFiller::Start(const QString &keyword)
     });
 }
 
-void SearchFiller::Complete(quint64 generation, const QStringList &questions,
-                            const QStringList &answers, int widest)
+void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int widest)
 {
     if (generation != generation_->load())
         return;
     busy_ = false;
-    const bool foundNothing = questions.isEmpty() && lists_.questions->rowCount() == 0;
+    const bool foundNothing = rows.questions.isEmpty() && lists_.questions->rowCount() == 0;
     if (!foundNothing) {
         // The width goes in before the new lines: the layout that follows
         // places every item once, at its final width.
         lists_.questions->SetItemWidth(widest + kExtentMargin);
-        lists_.questions->Append(questions);
-        lists_.answers->Append(answers);
+        lists_.questions->Append(rows.questions);
+        lists_.answers->Append(rows.answers);
+        ids_.append(rows.ids);
     }
     emit Completed(foundNothing);
 }
@@ -205,6 +209,7 @@ void SearchFiller::Fail(quint64 generation, std::exception_ptr error)
     // A failed search leaves the lists empty, as it does at a keystroke.
     lists_.questions->Clear();
     lists_.answers->Clear();
+    ids_.clear();
     platform::RunGuarded([&] { std::rethrow_exception(error); });
 }
 

@@ -13,6 +13,8 @@
 // the unfinished work of the previous one: the worker's statement is stopped
 // and a late result is dropped.
 
+#include "questionbank/store/question_search.h"
+
 #include <QFont>
 #include <QObject>
 #include <QStringList>
@@ -52,6 +54,8 @@ public:
     void Start(const QString &keyword);
     // Whether the rest of the latest search is still being read.
     bool Busy() const { return busy_; }
+    // The rowid of each line the lists hold, line k of both being Ids()[k].
+    const QList<qint64> &Ids() const { return ids_; }
 
     // How long the user-interface thread may read at a keystroke: first the
     // search itself, then a scan for the first screen. Tests set them to
@@ -67,8 +71,7 @@ signals:
     void Completed(bool foundNothing);
 
 private:
-    void Complete(quint64 generation, const QStringList &questions, const QStringList &answers,
-                  int widest);
+    void Complete(quint64 generation, const QuestionRows &rows, int widest);
     void Fail(quint64 generation, std::exception_ptr error);
 
     platform::db::Query &query_;
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> generation_;
     bool busy_ = false;
     int prefixWidest_ = 0;
+    QList<qint64> ids_;
     QThread *thread_;
     SearchWorker *worker_;
 };

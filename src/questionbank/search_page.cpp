@@ -65,28 +65,15 @@ const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 constexpr int kIndexAtOnceRows = 2000;
 const QString kIndexProgressText = QStringLiteral("正在建立索引 %1%");
 
-const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
-const QString kCountSuffix = QStringLiteral("条");
-
-SearchListView *ResultList(QListView *view)
-{
-    return static_cast<SearchListView *>(view);
-}
-
 } // namespace
 
 void TFormBaby::BuildSearchPage()
 {
     QWidget *page = suiTabSheet4;
     for (const LabelDef &def : kLabels) {
-        auto *label = new QLabel(QString::fromUtf8(def.text), page);
-        label->setObjectName(QString::fromLatin1(def.name));
-        label->setGeometry(def.geometry);
-        label->setFont(def.heading ? platform::UiFont(13, true) : platform::UiFont());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, def.colour);
-        label->setPalette(palette);
-        this->*def.member = label;
+        this->*def.member = platform::MakeLabel(page, def.name, QString::fromUtf8(def.text), def.colour,
+                                                def.geometry,
+                                                def.heading ? platform::UiFont(13, true) : platform::UiFont());
     }
     LabQ->hide();
     LabIndex->hide();
@@ -129,7 +116,7 @@ void TFormBaby::BuildSearchPage()
     Label19->setBuddy(MemoAnswer);
 
     SearchFill = new questionbank::SearchFiller(
-        *ADOTemp, {QuestionLines, AnswerLines, ResultList(MemoQuestion)}, this);
+        *ADOTemp, {QuestionLines, AnswerLines, MemoQuestion}, this);
     connect(SearchFill, &questionbank::SearchFiller::Completed, this, [this](bool foundNothing) {
         if (foundNothing)
             LabQ->show();
@@ -150,9 +137,11 @@ void TFormBaby::BuildSearchPage()
     platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
     platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
+    BuildResultEditing();
 }
 
-// Show sequence, step 2.
+// The page as the main window first shows it: no keyword, no result, no
+// no-result notice.
 void TFormBaby::ResetSearchPage()
 {
     LabQ->hide();
@@ -161,19 +150,23 @@ void TFormBaby::ResetSearchPage()
     AnswerLines->Clear();
 }
 
-// Show sequence, step 5: the count of the bank as it is at start-up; nothing
-// updates it later. A bank opened for the first time by this version gets
-// its lookup index here, once, and its search index: a small bank at once,
-// a larger one on a thread of its own while the page shows how far it has
-// come, so that no keystroke has to wait for them.
+// The count of the bank, read when the window is first shown; every later
+// change of the bank refreshes it (search_page_edit.cpp). A bank opened for
+// the first time by this version gets its lookup index here, once, and its
+// search index: a small bank at once, a larger one on a thread of its own
+// while the page shows how far it has come, so that no keystroke has to wait
+// for them.
 void TFormBaby::ShowQuestionCount()
 {
+    // A bank the preparation could not open has had its one error box; a
+    // count would only show the same failure a second time.
+    if (!ADOConnection1->Connected())
+        return;
     questionbank::EnsureLookupIndex(*ADOConnection1);
-    const int count = questionbank::CountQuestions(*ADOTemp);
-    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+    RefreshQuestionCount();
     if (questionbank::HasSearchIndex(*ADOConnection1) || IndexBuild != nullptr)
         return;
-    if (count <= kIndexAtOnceRows) {
+    if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
         questionbank::EnsureSearchIndex(*ADOConnection1);
         return;
     }

@@ -25,6 +25,7 @@ public:
     void Append(const QStringList &texts);
     // Removes all lines; the item width stays.
     void Clear();
+    // The texts as stored, without numbers.
     const QStringList &Texts() const { return texts_; }
     // The numbered line of row k, and all of them.
     QString Line(qsizetype k) const;

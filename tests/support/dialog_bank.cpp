@@ -1,6 +1,7 @@
 #include "support/dialog_bank.h"
 
 #include "platform/db/query.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QAbstractButton>
@@ -56,8 +57,7 @@ QList<questionbank::QuestionRow> DialogTestBank::Search(const QString &keyword)
 int DialogTestBank::Count()
 {
     platform::db::Query query(connection_);
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-    return query.RecordCount();
+    return questionbank::CountQuestions(query);
 }
 
 QStringList TitleButtons(const QWidget *window)

@@ -87,8 +87,9 @@ void Connection::EnsureOpen()
 void Connection::Open()
 {
     if (!valid_ || path_.isEmpty())
-        RaiseError(named_ ? QStringLiteral("The connection string names no question bank")
-                          : QStringLiteral("The connection has no question bank to open"));
+        RaiseError(named_ ? QStringLiteral("数据库连接字符串里没有文件路径，无法打开；请重新启动程序。")
+                          : QStringLiteral("还没有可以打开的数据库文件（启动时没能准备好）；"
+                                           "请按启动时的提示处理好文件，然后重新启动。"));
 
     sqlite3 *db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new file.
@@ -102,6 +103,7 @@ void Connection::Open()
         RaiseError(message);
     }
     sqlite3_busy_timeout(db, 2000);
+    OpenDefensively(db);
     try {
         // The rollback journal, deleted at the end of each transaction, so
         // nothing stays beside the database.
@@ -117,6 +119,34 @@ void Connection::Open()
         throw;
     }
     db_ = db;
+}
+
+void OpenDefensively(sqlite3 *db)
+{
+    // A database file may come from anywhere, and its schema may hold views
+    // and triggers written by anyone: they may not write the engine's own
+    // structures, nor call functions not marked harmless.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+namespace {
+
+int SpendStep(void *left)
+{
+    return --*static_cast<int *>(left) < 0 ? 1 : 0;
+}
+
+} // namespace
+
+StepBudget::StepBudget(sqlite3 *db, int thousands) : db_(db), left_(thousands)
+{
+    sqlite3_progress_handler(db_, 1000, SpendStep, &left_);
+}
+
+StepBudget::~StepBudget()
+{
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
 }
 
 void Connection::Close()

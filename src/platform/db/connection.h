@@ -74,6 +74,27 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
+// Sets `db` up for a file that may come from anywhere: the engine's own
+// structures cannot be written by SQL, and the schema's views and triggers
+// call only functions marked harmless. Every opening does this.
+void OpenDefensively(sqlite3 *db);
+
+// Bounds the work of the statements run on `db` while it lives: one that
+// takes more than `thousands` thousand engine steps is interrupted (raising
+// the engine's "interrupted"). Checks of a file from elsewhere run under one,
+// so that a crafted file cannot hang them.
+class StepBudget {
+public:
+    StepBudget(sqlite3 *db, int thousands);
+    ~StepBudget();
+    StepBudget(const StepBudget &) = delete;
+    StepBudget &operator=(const StepBudget &) = delete;
+
+private:
+    sqlite3 *db_;
+    int left_;
+};
+
 // The connection string for the database at `path` opened with `password`,
 // the four pieces concatenated; the path goes in verbatim.
 QString BuildConnectionString(const QString &path, const QString &password);

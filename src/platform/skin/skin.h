@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +46,11 @@ QFont UiFont(int pixelHeight = 11, bool bold = false);
 // "Tahoma" 8 pt bold, the title bars' font.
 QFont TitleFont();
 
+// A plain label named `name` at `geometry` in `parent`: `text`, shown as
+// written, in `font` and the text colour `colour`.
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QColor &colour,
+                  const QRect &geometry, const QFont &font = UiFont());
+
 // A frameless top-level window drawn by the skin: a 32-pixel title bar with
 // the caption (Tahoma 8 pt bold, white, no icon), a control-box picture at
 // the left end (does nothing), minimize / maximize / close at the right end;
@@ -71,6 +77,11 @@ public:
 
     // What the minimize button does; by default an ordinary minimize.
     void SetMinimizeAction(std::function<void()> action);
+
+    // What the window does each time the program shows it, before it is
+    // displayed, guarded like an event handler. Coming back from a minimize
+    // or from the tray is not such a showing and runs nothing.
+    void SetShowHandler(std::function<void()> handler);
 
     // Shows the window modally and returns when it is hidden again.
     void ShowModal();

@@ -2,9 +2,9 @@
 #include "platform/skin/skin.h"
 
 #include <QInputMethodEvent>
-
 #include <QTextBlock>
 #include <QTextCursor>
+#include <limits>
 
 namespace platform {
 
@@ -21,6 +21,10 @@ const QColor kSelection{49, 106, 197};
 
 SkinEdit::SkinEdit(QWidget *parent) : QLineEdit(parent), borderColor_(Qt::black)
 {
+    // QLineEdit cuts what is typed or pasted at 32 767 characters by default;
+    // the program's edits have no limit of their own, so a long answer pasted
+    // into an edit is kept whole.
+    setMaxLength(std::numeric_limits<int>::max());
     UpdateLook();
 }
 

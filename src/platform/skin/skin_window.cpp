@@ -6,11 +6,13 @@
 #include "platform/skin/title_bar.h"
 
 #include "platform/handler_guard.h"
+#include "platform/tray.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -74,6 +76,7 @@ struct SkinWindow::Impl {
     TitleButton *closeButton = nullptr;
     std::array<ResizeStrip *, 4> strips{};
     std::function<void()> minimizeAction;
+    std::function<void()> showHandler;
 
     bool maximized = false;
     QRect normalGeometry;
@@ -179,6 +182,11 @@ void SkinWindow::ShowModal()
     setWindowModality(Qt::NonModal);
 }
 
+void SkinWindow::SetShowHandler(std::function<void()> handler)
+{
+    d->showHandler = std::move(handler);
+}
+
 void SkinWindow::SetOwner(QWidget *owner)
 {
     d->owner = owner;
@@ -186,6 +194,8 @@ void SkinWindow::SetOwner(QWidget *owner)
 
 void SkinWindow::showEvent(QShowEvent *event)
 {
+    if (d->showHandler && !event->spontaneous() && !TrayIcon::IsRestoring(this))
+        RunGuarded(d->showHandler);
     // Before the window is mapped, so that the window manager places it by
     // its owner from the start.
     if (d->owner != nullptr && windowHandle() != nullptr) {

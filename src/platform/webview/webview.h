@@ -35,19 +35,24 @@ signals:
     // own error page instead, e.g. without a network).
     void loadFinished(bool ok);
 
+#ifdef ORVALIN_WITH_WEBENGINE
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+#endif
 
 private:
-    void QueueOpen();
-    void OpenPending();
     void ShowLink(const QUrl &address);
     void SetContent(QWidget *content, Display showing);
 
     QList<QUrl> requests_;
+#ifdef ORVALIN_WITH_WEBENGINE
+    // The engine starts from the event loop, once a shown window is on screen.
+    void QueueOpen();
+    void OpenPending();
     QUrl pending_;
     bool openQueued_ = false;
     bool waitingForWindow_ = false;
+#endif
     QWidget *content_ = nullptr;
     Display showing_ = Display::Empty;
 };

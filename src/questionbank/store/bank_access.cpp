@@ -2,9 +2,11 @@
 
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QRandomGenerator>
 #include <memory>
 #include <sqlite3.h>
@@ -30,7 +32,6 @@ void WriteAccessRecord(sqlite3 *db, const QString &password)
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
 
-    ExecuteScript(db, "CREATE TABLE orvalin_access(salt BLOB NOT NULL, digest BLOB NOT NULL)");
     Statement insert(db, "INSERT INTO orvalin_access(salt, digest) VALUES(?, ?)");
     insert.BindBlob(1, salt);
     insert.BindBlob(2, Digest(salt, password));
@@ -45,7 +46,8 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
     } catch (const Error &error) {
         // A readable database without the table is not one of our banks.
         if (sqlite3_errcode(db) == SQLITE_ERROR)
-            RaiseError(QStringLiteral("Not a password-protected question bank: %1").arg(path));
+            RaiseError(QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
+                           .arg(QDir::toNativeSeparators(path)));
         RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
     }
     bool granted = false;
@@ -58,7 +60,18 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
         RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
     }
     if (!granted)
-        RaiseError(QStringLiteral("Not a valid password for %1").arg(path));
+        RaiseError(QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
+                       .arg(QDir::toNativeSeparators(path)));
+}
+
+void VerifyBank(sqlite3 *db, const QString &password, const QString &path)
+{
+    const platform::db::StepBudget budget(db, kCheckBudget);
+    VerifyBankSchema(db, path);
+    VerifyAccess(db, password, path);
+    // Every trigger and view is now known to be the program's own; they may
+    // use the search index's full-text table, which an untrusted schema may not.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
 }
 
 const char *BankVfsName()
@@ -69,16 +82,16 @@ const char *BankVfsName()
 
 QString HeaderRefusedMessage(const QString &path)
 {
-    return QStringLiteral("Cannot open the question bank %1: its first 16 bytes are not the "
-                          "Jet signature (the bank is disguised or not a question bank)")
-        .arg(path);
+    return QStringLiteral("无法打开题库 %1：它开头的 16 个字节不是 Jet 签名（题库还带着伪装头，或者不是题库）；"
+                          "请重新启动程序，让它先准备好题库。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 platform::db::OpenRules BankOpenRules()
 {
     platform::db::OpenRules rules;
     rules.vfs = BankVfsName();
-    rules.checkAccess = VerifyAccess;
+    rules.checkAccess = VerifyBank;
     rules.refusedMessage = HeaderRefusedMessage;
     return rules;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
@@ -16,18 +17,6 @@
 namespace questionbank {
 
 namespace {
-
-// The bank's tables: the questions, and their row count kept by triggers so
-// that counting the questions does not read the whole table (a plain
-// count(*) reads every page: about 75 ms for 200 MB even from the cache).
-constexpr const char *kSchema =
-    "CREATE TABLE t_faq(question TEXT, answer TEXT);"
-    "CREATE TABLE orvalin_count(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL);"
-    "INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0);"
-    "CREATE TRIGGER t_faq_count_insert AFTER INSERT ON t_faq"
-    " BEGIN UPDATE orvalin_count SET n = n + 1 WHERE tbl = 't_faq'; END;"
-    "CREATE TRIGGER t_faq_count_delete AFTER DELETE ON t_faq"
-    " BEGIN UPDATE orvalin_count SET n = n - 1 WHERE tbl = 't_faq'; END;";
 
 class Database {
 public:
@@ -52,25 +41,17 @@ private:
 
 } // namespace
 
-QList<QuestionRow> ParseQuestionLines(const QString &text)
-{
-    QList<QuestionRow> rows;
-    for (const QString &line : SplitIntoLines(text)) {
-        if (line.contains(QLatin1Char('+')))
-            rows.append(SplitQuestionLine(line));
-    }
-    return rows;
-}
-
 void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password)
 {
     if (QFileInfo::exists(path))
-        platform::RaiseError(QStringLiteral("%1 already exists").arg(path));
+        platform::RaiseError(QStringLiteral("%1 已经存在，程序不会覆盖它；请换一个文件名。").arg(path));
     {
         Database db(path);
         db.Exec("PRAGMA journal_mode=DELETE");
         db.Exec("BEGIN");
-        db.Exec(kSchema);
+        for (const SchemaObject &object : BankTables())
+            platform::db::ExecuteScript(db.handle(), object.sql.toUtf8().constData());
+        db.Exec("INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)");
         WriteAccessRecord(db.handle(), password);
         platform::db::Statement insert(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
         for (const QuestionRow &row : rows) {

@@ -17,10 +17,6 @@ struct QuestionRow {
     bool operator==(const QuestionRow &) const = default;
 };
 
-// The question-answer lines of a bank's source text (question_lines.h), where
-// a line without "+" (an empty line, a comment) is skipped.
-QList<QuestionRow> ParseQuestionLines(const QString &text);
-
 // Makes a new bank at `path` (which must not exist) holding `rows`, protected
 // by `password`, and leaves it with the disguise header at rest.
 void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password);

@@ -5,8 +5,10 @@
 #include "questionbank/store/bank_file.h"
 
 #include <QList>
+#include <functional>
 
 namespace platform::db {
+class Connection;
 class Query;
 }
 
@@ -18,6 +20,17 @@ namespace questionbank {
 // texts are bound values, never statement text. A closed connection is
 // opened first.
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+
+// `rows` as one JSON array of [question, answer] pairs, the form in which
+// many rows are bound to one statement.
+QString QuestionRowsAsJson(const QList<QuestionRow> &rows);
+
+// The same inside a transaction the caller has opened.
+void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+
+// Runs `work` inside one transaction of `connection`: committed when it
+// returns, rolled back when it raises (the error is passed on).
+void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work);
 
 // The append sequence: one new row of t_faq holding question and answer,
 // stored by a single insert with both texts bound.

@@ -7,16 +7,13 @@ QStringList SplitIntoLines(const QString &text)
     QStringList lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
-        if (lf < 0) {
-            lines.append(text.mid(start));
-            break;
-        }
-        qsizetype end = lf;
-        if (end > start && text.at(end - 1) == QLatin1Char('\r'))
-            --end;
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
         lines.append(text.mid(start, end - start));
-        start = lf + 1;
+        if (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
     }
     return lines;
 }
@@ -29,13 +26,16 @@ QuestionRow SplitQuestionLine(const QString &line)
     return {line.left(plus), line.mid(plus + 1)};
 }
 
-QList<QuestionRow> ParseImportLines(const QString &text)
+QList<QuestionRow> ParseQuestionLines(const QString &text, LineWithoutPlus rule)
 {
     QList<QuestionRow> rows;
     const QStringList lines = SplitIntoLines(text);
     rows.reserve(lines.size());
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
+        if (rule == LineWithoutPlus::Skipped && !line.contains(QLatin1Char('+')))
+            continue;
         rows.append(SplitQuestionLine(line));
+    }
     return rows;
 }
 

@@ -11,8 +11,8 @@
 
 namespace questionbank {
 
-// The lines of a text box's text, split at its line breaks (CR LF; a bare LF
-// counts too). A final line break ends the last line and adds no empty line;
+// The lines of a text, split at its line breaks: CR LF, a bare LF or a bare
+// CR (files saved on old Macs). A final line break ends the last line and adds no empty line;
 // empty lines between other lines are lines. An empty text has no lines.
 QStringList SplitIntoLines(const QString &text);
 
@@ -21,8 +21,14 @@ QStringList SplitIntoLines(const QString &text);
 // has an empty question and is all answer.
 QuestionRow SplitQuestionLine(const QString &line);
 
-// Every line of `text` as a question row, in order.
-QList<QuestionRow> ParseImportLines(const QString &text);
+// What a line without "+" becomes when a text is read as question rows.
+enum class LineWithoutPlus {
+    AnswerOnly, // a row with an empty question: the batch import keeps every line
+    Skipped,    // no row: a bank's source text has empty lines and comments
+};
+
+// The lines of `text` as question rows, in order.
+QList<QuestionRow> ParseQuestionLines(const QString &text, LineWithoutPlus rule);
 
 // "question+answer".
 QString FormatQuestionLine(const QString &question, const QString &answer);

@@ -145,6 +145,7 @@ SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path
             slice.lastRowid = search.ColumnInt(0);
             slice.rows.questions.append(search.ColumnText(1));
             slice.rows.answers.append(search.ColumnText(2));
+            slice.rows.ids.append(slice.lastRowid);
         }
     } catch (const platform::Error &) {
         // The engine abandoned the statement because `stop` asked it to.

@@ -8,6 +8,7 @@
 // match either case, as LIKE does.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -22,6 +23,7 @@ namespace questionbank {
 struct QuestionRows {
     QStringList questions;
     QStringList answers; // answers[i] belongs to questions[i]
+    QList<qint64> ids;   // the rowid of row i, to correct or delete it
 };
 
 // How a keyword is looked up. All paths give exactly the same rows in the

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
+#include "questionbank/store/bank_schema.h"
 
 #include <QStringList>
 #include <limits>
@@ -16,48 +17,17 @@ namespace {
 using platform::db::Connection;
 using platform::db::Query;
 
-// The text indexed for a row; the triggers and the first fill must agree
-// byte for byte, as the index keeps no copy of it and a deletion has to
-// present the same text again.
-constexpr const char *kIndexedText = "lower(%1.question) || char(1, 1)";
-
-QString Indexed(const char *row)
-{
-    return QString::fromLatin1(kIndexedText).arg(QLatin1String(row));
-}
-
-const QString kIndexTable = QStringLiteral(
-    // Contentless: only the index is stored, the texts stay in t_faq.
-    "CREATE VIRTUAL TABLE faq_search USING fts5("
-    "question, content='', tokenize='trigram case_sensitive 1')");
-const QString kTermsTable =
-    QStringLiteral("CREATE VIRTUAL TABLE faq_search_terms USING fts5vocab(faq_search, instance)");
-
-QStringList TriggerStatements()
-{
-    const QString insertNew =
-        QStringLiteral("INSERT INTO faq_search(rowid, question) VALUES (new.rowid, %1);")
-            .arg(Indexed("new"));
-    const QString deleteOld =
-        QStringLiteral("INSERT INTO faq_search(faq_search, rowid, question) "
-                       "VALUES ('delete', old.rowid, %1);")
-            .arg(Indexed("old"));
-    return {
-        QStringLiteral("CREATE TRIGGER faq_search_ai AFTER INSERT ON t_faq BEGIN %1 END")
-            .arg(insertNew),
-        QStringLiteral("CREATE TRIGGER faq_search_ad AFTER DELETE ON t_faq BEGIN %1 END")
-            .arg(deleteOld),
-        QStringLiteral("CREATE TRIGGER faq_search_au AFTER UPDATE OF question ON t_faq BEGIN %1 %2 END")
-            .arg(deleteOld, insertNew),
-    };
-}
-
 QStringList SchemaStatements()
 {
-    return QStringList{kIndexTable, kTermsTable} + TriggerStatements()
-           + QStringList{QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
-                             .arg(Indexed("t_faq"))};
+    QStringList statements;
+    for (const SchemaObject &object : SearchIndexObjects())
+        statements.append(object.sql);
+    statements.append(QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
+                          .arg(IndexedQuestion("t_faq")));
+    return statements;
 }
+
+const QString kTermsView = QStringLiteral("faq_search_terms");
 
 const char *const kDropIndex[] = {
     "DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
@@ -125,6 +95,16 @@ bool CreateSearchIndex(sqlite3 *db)
     return exec(QStringLiteral("RELEASE search_index"));
 }
 
+namespace {
+
+void DropSearchIndex(Query &query)
+{
+    for (const char *statement : kDropIndex)
+        platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
+}
+
+} // namespace
+
 bool EnsureSearchIndex(Connection &connection)
 {
     Query query(connection);
@@ -132,11 +112,43 @@ bool EnsureSearchIndex(Connection &connection)
     if (present == kSchemaObjects)
         return true;
     // A partial index (a hand-edited bank) is replaced by a whole new one.
-    if (present != 0) {
-        for (const char *statement : kDropIndex)
-            platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
-    }
+    if (present != 0)
+        DropSearchIndex(query);
     return CreateSearchIndex(connection.Handle());
+}
+
+bool RepairCorruptSearchIndex(Connection &connection)
+{
+    if (!connection.Connected() || connection.InTransaction())
+        return false;
+    Query query(connection);
+    if (SchemaObjectsPresent(query) != kSchemaObjects)
+        return false;
+    try {
+        platform::db::RunCommandSequence(
+            query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
+        return false;
+    } catch (const platform::Error &) {
+        // Corrupt: rebuilt below.
+    }
+    connection.BeginTrans();
+    try {
+        // The full-text table cannot even be dropped while its version
+        // record is missing or wrong: that record is put right first, in its
+        // shadow table, which the defensive setting keeps read-only otherwise.
+        sqlite3 *db = connection.Handle();
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO faq_search_config(k, v) VALUES('version', 4)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        DropSearchIndex(query);
+        const bool built = CreateSearchIndex(connection.Handle());
+        connection.CommitTrans();
+        return built;
+    } catch (...) {
+        connection.RollbackTrans();
+        throw;
+    }
 }
 
 // ---- the build in parts ----
@@ -176,9 +188,11 @@ qint64 BeginIndexBuild(sqlite3 *db)
                 for (const char *statement : kDropIndex)
                     platform::db::ExecuteScript(db, statement);
             }
-            platform::db::Statement(db, kIndexTable).Run();
-            for (const QString &trigger : TriggerStatements())
-                platform::db::Statement(db, trigger).Run();
+            // Everything but the terms view, which marks the build complete.
+            for (const SchemaObject &object : SearchIndexObjects()) {
+                if (object.name != kTermsView)
+                    platform::db::Statement(db, object.sql).Run();
+            }
         });
     }
     platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
@@ -202,7 +216,7 @@ IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
             db, QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq "
                                "WHERE rowid >= ?1 AND rowid < ?2 AND rowid NOT IN ("
                                "SELECT id FROM faq_search_docsize WHERE id >= ?1 AND id < ?2)")
-                    .arg(Indexed("t_faq")));
+                    .arg(IndexedQuestion("t_faq")));
         fill.Bind(1, low);
         fill.Bind(2, front);
         fill.Run();
@@ -219,7 +233,12 @@ IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
 
 void FinishIndexBuild(sqlite3 *db)
 {
-    InTransaction(db, [db] { platform::db::Statement(db, kTermsTable).Run(); });
+    InTransaction(db, [db] {
+        for (const SchemaObject &object : SearchIndexObjects()) {
+            if (object.name == kTermsView)
+                platform::db::Statement(db, object.sql).Run();
+        }
+    });
 }
 
 } // namespace questionbank

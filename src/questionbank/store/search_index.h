@@ -11,6 +11,8 @@
 // trigram, so keywords of one or two characters can be looked up through the
 // index's terms (see question_search.cpp).
 
+#include "platform/error.h"
+
 #include <QtGlobal>
 
 struct sqlite3;
@@ -34,6 +36,27 @@ bool EnsureSearchIndex(platform::db::Connection &connection);
 // never needs the first-open build. Returns false, changing nothing, when the
 // engine cannot build it.
 bool CreateSearchIndex(sqlite3 *db);
+
+// When the engine's own check of the bank's search index finds it corrupt
+// (a damaged file, a bank edited by another program), drops it and builds it
+// anew from t_faq; returns whether it did. A sound index, or none, is left
+// as it is.
+bool RepairCorruptSearchIndex(platform::db::Connection &connection);
+
+// Runs `body`; when it fails and the search index proves corrupt, rebuilds
+// the index once and runs `body` again. A corrupt index otherwise blocks
+// every insert with no way out for the user.
+template <typename Body>
+void RepairingSearchIndex(platform::db::Connection &connection, Body &&body)
+{
+    try {
+        body();
+    } catch (const platform::Error &) {
+        if (!RepairCorruptSearchIndex(connection))
+            throw;
+        body();
+    }
+}
 
 // Whether the bank holds a complete search index (table, terms view and the
 // three triggers).

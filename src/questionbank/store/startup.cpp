@@ -1,10 +1,15 @@
 #include "questionbank/store/startup.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/file_lock.h"
+#include "platform/db/header_vfs.h"
+#include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_inspection.h"
 #include "questionbank/store/header_writer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,29 +24,113 @@ QString WithSeparator(const QString &dir)
                                                                             : dir + QLatin1Char('/');
 }
 
-// Whether the bank at `path` is shorter than its own header says: what a
-// copy cut off by a crash leaves (older start-ups copied the whole bank over
-// faq.db). The engine keeps the page size in bytes 16-17 and the page count
-// in bytes 28-31, the latter valid when bytes 92-95 repeat the change counter
-// of bytes 24-27.
-bool IsCutShort(const QString &path)
+QString Native(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(100);
-    if (header.size() < 100)
-        return true; // even an empty bank has a whole first page
-    auto u32 = [&](int at) {
-        return quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16
-               | quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3]));
-    };
-    if (u32(24) != u32(92))
-        return false;
-    const quint32 raw = quint32(quint8(header[16])) << 8 | quint8(header[17]);
-    const qint64 pageSize = raw == 1 ? 65536 : raw;
-    return file.size() < pageSize * qint64(u32(28));
+    return QDir::toNativeSeparators(path);
 }
+
+// Whether the scratch copy at `path` is a whole bank: a known header, as
+// long as its pages say, passing the engine's quick check and the password.
+// Its header becomes the Jet signature to be looked at (it is our own
+// scratch file, and that is a form it may carry).
+bool IsWholeBank(const QString &path)
+{
+    const HeaderForm form = ReadHeaderForm(path);
+    if ((form != HeaderForm::Disguise && form != HeaderForm::Jet) || !LengthMatchesPages(path))
+        return false;
+    try {
+        RestoreDbHeader(path);
+        VerifyWholeBank(path, BankVfsName(),
+                        QString::fromLatin1(kDatabasePassword));
+        return true;
+    } catch (const platform::Error &) {
+        return false;
+    }
+}
+
+// A name beside `bank` that says the file is damaged and is not taken yet.
+QString DamagedName(const QString &bank)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = bank + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = bank + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    return name;
+}
+
+// A scratch copy Temp.db left by an older start-up interrupted while it
+// copied the whole bank may hold the only whole copy. It takes the place of
+// faq.db only when faq.db is missing or cut short and Temp.db proves to be a
+// whole bank; a cut-short faq.db is kept beside it under a name that says so.
+void AdoptScratch(const QString &bank, const QString &scratch, QStringList &notices)
+{
+    if (!QFileInfo::exists(scratch))
+        return;
+    const bool bankExists = QFileInfo::exists(bank);
+    if (bankExists && LengthMatchesPages(bank))
+        return;
+    if (!IsWholeBank(scratch)) {
+        if (!bankExists)
+            platform::RaiseError(
+                QStringLiteral("找不到题库 %1，旁边留下的 %2 也不是完整的题库，程序没有用它；"
+                               "请把完好的 faq.db 放回这个文件夹，然后重新启动。")
+                    .arg(Native(bank), Native(scratch)));
+        return; // the opening reports what is wrong with faq.db
+    }
+    if (bankExists) {
+        const QString damaged = DamagedName(bank);
+        if (!QFile::rename(bank, damaged))
+            platform::RaiseError(QStringLiteral("题库 %1 不完整，但无法把它改名保留；"
+                                                "请确认这个文件夹可以写入，然后重新启动。")
+                                     .arg(Native(bank)));
+        notices.append(QStringLiteral("题库 %1 不完整，已改名为 %2 保留，并换上了上次启动留下的完整副本 %3；"
+                                      "确认题目无误后可以删除 %2。")
+                           .arg(Native(bank), Native(damaged), Native(scratch)));
+    }
+    if (!QFile::rename(scratch, bank))
+        platform::RaiseError(QStringLiteral("无法把 %1 改名为 %2；请确认这个文件夹可以写入，然后重新启动。")
+                                 .arg(Native(scratch), Native(bank)));
+}
+
+// Gives the bank the Jet signature the engine opens. A plain database (never
+// disguised) is accepted only when it proves to be a bank of this program;
+// any other file is refused before a byte of it changes.
+void RestoreHeaderOf(const QString &bank)
+{
+    switch (ReadHeaderForm(bank)) {
+    case HeaderForm::Missing:
+        return; // the opening reports the missing file
+    case HeaderForm::Disguise:
+    case HeaderForm::Jet:
+        RestoreDbHeader(bank);
+        return;
+    case HeaderForm::PlainDatabase:
+        try {
+            VerifyWholeBank(bank, nullptr, QString::fromLatin1(kDatabasePassword));
+        } catch (const platform::Error &) {
+            platform::RaiseError(UnrecognisedBankMessage(bank));
+        }
+        SignPlainDatabase(bank);
+        return;
+    case HeaderForm::Unrecognised:
+        platform::RaiseError(UnrecognisedBankMessage(bank));
+    }
+}
+
+// Serialises the header swap between processes: two start-ups at once must
+// not interleave one's Jet signature, the other's disguise and the openings.
+// The lock file lies beside the bank. Where none can be made (a read-only
+// folder), no start-up can write the header either, and the preparation goes on.
+void RequireHeaderSwapLock(const platform::db::FileLock &lock, const QString &bank, int waitedMs)
+{
+    if (!lock.Locked() && !lock.Unavailable())
+        platform::RaiseError(QStringLiteral("另一个程序正在打开题库 %1，等了 %2 秒仍未结束；"
+                                            "请关闭其他正在运行的 Orvalin，然后重新启动。")
+                                 .arg(Native(bank))
+                                 .arg(waitedMs / 1000));
+}
+
+constexpr int kHeaderSwapWaitMs = 10000;
 
 } // namespace
 
@@ -60,13 +149,15 @@ QString ScratchPath(const QString &executableDir)
     return WithSeparator(executableDir) + QStringLiteral("Temp.db");
 }
 
-void PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
-                         const std::function<void(StartupStep)> &afterStep, const QString &deliveryFolder)
+QStringList PrepareQuestionBank(platform::db::Connection &connection, const QString &executableDir,
+                                const std::function<void(StartupStep)> &afterStep,
+                                const QString &deliveryFolder)
 {
     auto done = [&](StartupStep step) {
         if (afterStep)
             afterStep(step);
     };
+    QStringList notices;
 
     // A delivered bank, by its bare name in the current directory unless a
     // delivery folder is given. QFile::rename never replaces an existing faq.db.
@@ -77,20 +168,13 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
     connection.SetConnected(false);
     const QString bank = BankPath(executableDir);
     const QString scratch = ScratchPath(executableDir);
+    const platform::db::FileLock lock(bank + QStringLiteral(".lock"), kHeaderSwapWaitMs);
+    RequireHeaderSwapLock(lock, bank, kHeaderSwapWaitMs);
 
-    // An older start-up interrupted while it worked on its scratch copy may
-    // have left Temp.db holding the whole bank, with faq.db missing or cut
-    // short by a copy that did not finish. Removing the broken faq.db first
-    // is safe: a crash right after leaves only Temp.db, adopted next time.
-    if (QFileInfo::exists(scratch)) {
-        if (QFileInfo::exists(bank) && IsCutShort(bank) && !IsCutShort(scratch))
-            QFile::remove(bank);
-        if (!QFileInfo::exists(bank))
-            QFile::rename(scratch, bank);
-    }
+    AdoptScratch(bank, scratch, notices);
     done(kAdoptScratch);
 
-    RestoreDbHeader(bank);
+    RestoreHeaderOf(bank);
     done(kRestoreHeader);
 
     PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
@@ -99,13 +183,12 @@ void PrepareQuestionBank(platform::db::Connection &connection, const QString &ex
 
     // The engine checked the signature when it opened the file; from now on
     // it reads and writes through the mapping with the disguise on disk.
-    // The opening left no statement running, so the engine holds no lock
-    // that our own open and close of the file could release.
     DisguiseDbHeader(bank);
     done(kDisguiseHeader);
 
     QFile::remove(scratch);
     done(kRemoveScratch);
+    return notices;
 }
 
 } // namespace questionbank
