@@ -61,13 +61,13 @@ struct SearchWindow {
     {
         switch (fill) {
         case Fill::AtOnce:
-            form.SearchFill->SetBudgets(INT_MAX, INT_MAX);
+            form.SearchFill->SetAllowances({INT_MAX, INT_MAX}, {INT_MAX, INT_MAX});
             break;
         case Fill::FirstScreenThenWorker:
-            form.SearchFill->SetBudgets(0, INT_MAX);
+            form.SearchFill->SetAllowances({0, 0}, {INT_MAX, INT_MAX});
             break;
         case Fill::WorkerOnly:
-            form.SearchFill->SetBudgets(0, 0);
+            form.SearchFill->SetAllowances({0, 0}, {0, 0});
             break;
         }
     }

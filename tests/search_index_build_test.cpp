@@ -173,7 +173,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
     QVERIFY(form.LabIndex->isVisible());
     QVERIFY(form.LabIndex->text().startsWith(QStringLiteral("正在建立索引 ")));
 
-    form.SearchFill->SetBudgets(INT_MAX, INT_MAX);
+    form.SearchFill->SetAllowances({INT_MAX, INT_MAX}, {INT_MAX, INT_MAX});
     searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
     const QStringList during = form.QuestionLines->Lines();
     QCOMPARE(during.size(), 11);

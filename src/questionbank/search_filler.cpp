@@ -20,9 +20,36 @@ namespace {
 // The question list scrolls sideways this far past its widest line.
 constexpr int kExtentMargin = 20;
 // Reading at a keystroke: the search may run this long, then a scan for the
-// first screen this long more; the rest goes to the worker.
-constexpr int kSearchBudgetUs = 3000;
-constexpr int kFirstScreenBudgetUs = 3000;
+// first screen this long more; the rest goes to the worker. The floor of
+// checks (about 100 000 steps of the engine, well under a millisecond on an
+// idle machine) completes the search of a small bank at once even when the
+// clock runs slow for other programs.
+constexpr SearchFiller::Allowance kSearchAllowance{200, 3000};
+constexpr SearchFiller::Allowance kFirstScreenAllowance{200, 3000};
+
+// A stop test for ReadSearchSlice that lets the read go on while the
+// allowance lasts; the clock counts from `start` (nanoseconds on `clock`).
+class AllowanceStop {
+public:
+    AllowanceStop(const QElapsedTimer &clock, SearchFiller::Allowance allowance)
+        : clock_(clock), checksLeft_(allowance.checks),
+          end_(clock.nsecsElapsed() + qint64(allowance.microseconds) * 1000)
+    {
+    }
+    bool operator()()
+    {
+        if (checksLeft_ > 0) {
+            --checksLeft_;
+            return false;
+        }
+        return clock_.nsecsElapsed() >= end_;
+    }
+
+private:
+    const QElapsedTimer &clock_;
+    int checksLeft_;
+    qint64 end_;
+};
 // A keyword found in at least this share of the rows the first-screen scan
 // passed is read to the end by the scan too: looking up that many rows in
 // the index costs more than reading the whole table.
@@ -89,8 +116,8 @@ SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *par
     : QObject(parent),
       query_(query),
       lists_(lists),
-      searchBudgetUs_(kSearchBudgetUs),
-      firstScreenBudgetUs_(kFirstScreenBudgetUs),
+      searchAllowance_(kSearchAllowance),
+      firstScreenAllowance_(kFirstScreenAllowance),
       generation_(std::make_shared<std::atomic<quint64>>(0)),
       thread_(new QThread(this)),
       worker_(new SearchWorker(generation_))
@@ -128,9 +155,8 @@ void SearchFiller::Start(const QString &keyword)
 
     QElapsedTimer clock;
     clock.start();
-    const qint64 searchEnd = qint64(searchBudgetUs_) * 1000;
-    const auto overSearchBudget = [&] { return clock.nsecsElapsed() >= searchEnd; };
-    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, overSearchBudget);
+    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1,
+                                       AllowanceStop(clock, searchAllowance_));
     SearchPath restPath = path;
     // The lines in view, and the one cut at the bottom.
     const qsizetype screen =
@@ -139,10 +165,9 @@ void SearchFiller::Start(const QString &keyword)
         // The index statement gathers all its rows before it gives the
         // first; a scan gives each as soon as it meets it.
         const qint64 from = read.lastRowid;
-        const qint64 firstScreenEnd = clock.nsecsElapsed() + qint64(firstScreenBudgetUs_) * 1000;
-        const auto overBudget = [&] { return clock.nsecsElapsed() >= firstScreenEnd; };
         SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, ChooseScan(keyword), from,
-                                           screen - read.rows.questions.size(), overBudget);
+                                           screen - read.rows.questions.size(),
+                                           AllowanceStop(clock, firstScreenAllowance_));
         read.rows.questions.append(more.rows.questions);
         read.rows.answers.append(more.rows.answers);
         read.rows.ids.append(more.rows.ids);

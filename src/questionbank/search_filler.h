@@ -57,13 +57,22 @@ public:
     // The rowid of each line the lists hold, line k of both being Ids()[k].
     const QList<qint64> &Ids() const { return ids_; }
 
-    // How long the user-interface thread may read at a keystroke: first the
-    // search itself, then a scan for the first screen. Tests set them to
-    // choose the way a result is filled (0, 0: all on the worker).
-    void SetBudgets(int searchMicroseconds, int firstScreenMicroseconds)
+    // How much the user-interface thread may read at a keystroke: at least
+    // `checks` of the engine's progress checks (a few hundred steps each,
+    // with one more per row read), and beyond those until `microseconds`
+    // have passed. The floor of work makes a small result complete at the
+    // keystroke however busy the machine is; the clock bounds a large one.
+    struct Allowance {
+        int checks;
+        int microseconds;
+    };
+    // First the search itself, then a scan for the first screen. Tests set
+    // them to choose the way a result is filled ({0, 0} twice: all on the
+    // worker).
+    void SetAllowances(Allowance search, Allowance firstScreen)
     {
-        searchBudgetUs_ = searchMicroseconds;
-        firstScreenBudgetUs_ = firstScreenMicroseconds;
+        searchAllowance_ = search;
+        firstScreenAllowance_ = firstScreen;
     }
 
 signals:
@@ -76,8 +85,8 @@ private:
 
     platform::db::Query &query_;
     Lists lists_;
-    int searchBudgetUs_;
-    int firstScreenBudgetUs_;
+    Allowance searchAllowance_;
+    Allowance firstScreenAllowance_;
     std::shared_ptr<std::atomic<quint64>> generation_;
     bool busy_ = false;
     int prefixWidest_ = 0;
