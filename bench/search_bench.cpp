@@ -11,9 +11,10 @@
 // bank made before banks had one gets it, on its own thread, and the longest
 // pause of the event loop meanwhile is recorded by a timer ticking every 5 ms.
 //
-//   search_bench [--quick] [--players]
+//   search_bench [--quick] [--players] [--size N]
 //      --quick (or ORVALIN_BENCH_QUICK=1) skips the 1 000 000-question bank
 //      --players runs only the keywords players hit, without baseline
+//      --size N runs only the bank of N questions
 //
 // Each keystroke is timed as typed: the keyword's text is first set to the
 // keyword without its last character (untimed; it may run a search of its
@@ -325,9 +326,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bool quick = qEnvironmentVariableIntValue("ORVALIN_BENCH_QUICK") != 0;
     bool players = false;
+    int onlySize = 0;
     for (int i = 1; i < argc; ++i) {
         quick = quick || QByteArray(argv[i]) == "--quick";
         players = players || QByteArray(argv[i]) == "--players";
+        if (QByteArray(argv[i]) == "--size" && i + 1 < argc)
+            onlySize = QByteArray(argv[++i]).toInt();
     }
 
     std::printf("Search as you type: times in ms, median and 95th percentile per keystroke.\n"
@@ -337,6 +341,10 @@ int main(int argc, char **argv)
                 "first screen of lines painted; complete: until both lists hold every line\n"
                 "and the extent is set, painted; baseline: LIKE scan + two QListWidgets +\n"
                 "every line measured, painted (speedup: baseline / complete).\n");
+    if (onlySize > 0) {
+        RunBank(onlySize, true, players);
+        return 0;
+    }
     if (!players)
         RunBank(10000, true, players);
     RunBank(100000, true, players);

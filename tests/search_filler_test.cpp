@@ -88,6 +88,7 @@ private slots:
     void completedListsEqualThePlainScan_data();
     void completedListsEqualThePlainScan();
     void nextKeystrokeAbandonsTheLongSearch();
+    void lineChosenInTheFirstScreenStaysChosen();
 };
 
 void SearchFillerTest::completedListsEqualThePlainScan_data()
@@ -167,6 +168,30 @@ void SearchFillerTest::nextKeystrokeAbandonsTheLongSearch()
     QTRY_VERIFY(!w.form.SearchFill->Busy());
     QCOMPARE(w.form.QuestionLines->Lines(), QStringList{"0-少见的题目"});
     QCOMPARE(completed.size(), 2);
+}
+
+// A player who clicks a line of the first screen before the rest arrives
+// keeps that line, and its answer, when the lists are completed.
+void SearchFillerTest::lineChosenInTheFirstScreenStaysChosen()
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.append({QStringLiteral("常见的题目%1").arg(i), QStringLiteral("答%1").arg(i)});
+    SearchWindow w(rows);
+    w.SetFill(Fill::FirstScreenThenWorker);
+
+    w.Type(QStringLiteral("的题目"));
+    QVERIFY(w.form.SearchFill->Busy());
+    QVERIFY(w.form.QuestionLines->rowCount() > 3);
+    QTest::mouseClick(w.form.MemoQuestion->viewport(), Qt::LeftButton, {},
+                      w.form.MemoQuestion->visualRect(w.form.QuestionLines->index(2)).center());
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+
+    QCOMPARE(w.form.QuestionLines->rowCount(), 20000);
+    QCOMPARE(w.form.MemoQuestion->currentIndex().row(), 2);
+    QCOMPARE(w.form.MemoAnswer->currentIndex().row(), 2);
+    QCOMPARE(w.form.QuestionLines->Line(19999), QStringLiteral("19999-常见的题目19999"));
+    QCOMPARE(w.form.SearchFill->Ids().size(), 20000);
 }
 
 QTEST_MAIN(SearchFillerTest)

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <utility>
 
 namespace questionbank {
 
@@ -54,6 +55,8 @@ private:
 // passed is read to the end by the scan too: looking up that many rows in
 // the index costs more than reading the whole table.
 constexpr double kScanShare = 0.05;
+// Results of at least this many lines are freed on the worker thread.
+constexpr qsizetype kFreeOnWorkerLines = 2000;
 
 } // namespace
 
@@ -67,7 +70,7 @@ public:
         QString keyword;
         SearchPath path;
         qint64 after;
-        qsizetype firstNumber;
+        QuestionRows firstScreen; // the lines shown already
         QFont font;
     };
 
@@ -77,8 +80,10 @@ public:
     }
 
     // Reads the rest of a search, or gives up as soon as a newer one starts.
-    // `deliver` is called (on this thread) with the rows and their widest
-    // line, `fail` with an error of the engine.
+    // `deliver` is called (on this thread) with the whole result (the first
+    // screen, then the rest) and the widest line of the rest, `fail` with an
+    // error of the engine. The whole result is put together here, so that
+    // the window takes it without copying a line.
     template <typename Deliver, typename Fail>
     void Run(const Job &job, Deliver deliver, Fail fail)
     {
@@ -98,9 +103,15 @@ public:
                 return;
             if (!meter_ || meter_->Font() != job.font)
                 meter_ = std::make_unique<LineWidthMeter>(job.font);
-            const int widest = meter_->WidestNumberedLine(rest.rows.questions, job.firstNumber);
-            if (!abandoned())
-                deliver(std::move(rest.rows), widest);
+            const int widest =
+                meter_->WidestNumberedLine(rest.rows.questions, job.firstScreen.questions.size());
+            if (abandoned())
+                return;
+            QuestionRows whole = job.firstScreen;
+            whole.questions.append(rest.rows.questions);
+            whole.answers.append(rest.rows.answers);
+            whole.ids.append(rest.rows.ids);
+            deliver(std::move(whole), widest);
         } catch (...) {
             fail(std::current_exception());
         }
@@ -139,14 +150,25 @@ void SearchFiller::Abandon()
 {
     ++*generation_;
     busy_ = false;
-    ids_.clear();
+}
+
+void SearchFiller::Clear()
+{
+    QStringList questions = lists_.questions->Take();
+    QStringList answers = lists_.answers->Take();
+    QList<qint64> ids = std::exchange(ids_, {});
+    if (questions.size() < kFreeOnWorkerLines)
+        return;
+    QMetaObject::invokeMethod(worker_, [questions = std::move(questions), answers = std::move(answers),
+                                        ids = std::move(ids)] {
+        // Nothing to do: the lines are freed with this call, on the worker.
+    });
 }
 
 void SearchFiller::Start(const QString &keyword)
 {
     const quint64 generation = ++*generation_;
     busy_ = false;
-    ids_.clear();
 
     query_.SetActive(false);
     platform::db::Connection &connection = query_.GetConnection();
@@ -190,9 +212,9 @@ void SearchFiller::Start(const QString &keyword)
     lists_.answers->SetTexts(read.rows.answers);
     ids_ = read.rows.ids;
     busy_ = true;
-    const SearchWorker::Job job{generation,        connection.ConnectionString(),
-                                keyword,           restPath,
-                                read.lastRowid,    read.rows.questions.size(),
+    const SearchWorker::Job job{generation,     connection.ConnectionString(),
+                                keyword,        restPath,
+                                read.lastRowid, read.rows,
                                 lists_.questionView->font()};
     SearchWorker *worker = worker_;
     QMetaObject::invokeMethod(worker_, [this, worker, job] {
@@ -214,14 +236,15 @@ void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int wi
     if (generation != generation_->load())
         return;
     busy_ = false;
-    const bool foundNothing = rows.questions.isEmpty() && lists_.questions->rowCount() == 0;
+    // `rows` is the whole result, beginning with the lines shown already.
+    const bool foundNothing = rows.questions.isEmpty();
     if (!foundNothing) {
         // The width goes in before the new lines: the layout that follows
         // places every item once, at its final width.
         lists_.questions->SetItemWidth(widest + kExtentMargin);
-        lists_.questions->Append(rows.questions);
-        lists_.answers->Append(rows.answers);
-        ids_.append(rows.ids);
+        lists_.questions->Extend(rows.questions);
+        lists_.answers->Extend(rows.answers);
+        ids_ = rows.ids;
     }
     emit Completed(foundNothing);
 }
@@ -232,9 +255,7 @@ void SearchFiller::Fail(quint64 generation, std::exception_ptr error)
         return;
     busy_ = false;
     // A failed search leaves the lists empty, as it does at a keystroke.
-    lists_.questions->Clear();
-    lists_.answers->Clear();
-    ids_.clear();
+    Clear();
     platform::RunGuarded([&] { std::rethrow_exception(error); });
 }
 

@@ -48,8 +48,11 @@ public:
 
     // Abandons the unfinished part of the latest search, if any.
     void Abandon();
+    // Empties the lists. A large result is freed on the worker thread:
+    // freeing a million lines would hold up the keystroke that clears them.
+    void Clear();
     // Searches for `keyword` and fills the lists, which the caller has
-    // emptied. Raises platform::Error as the search does; the worker's
+    // emptied (Clear). Raises platform::Error as the search does; the worker's
     // errors are shown in the standard error box when they arrive.
     void Start(const QString &keyword);
     // Whether the rest of the latest search is still being read.

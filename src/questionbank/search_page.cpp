@@ -146,8 +146,8 @@ void TFormBaby::ResetSearchPage()
 {
     LabQ->hide();
     EdtFound->clear();
-    QuestionLines->Clear();
-    AnswerLines->Clear();
+    SearchFill->Abandon();
+    SearchFill->Clear();
 }
 
 // The count of the bank, read when the window is first shown; every later
@@ -189,8 +189,7 @@ void TFormBaby::EdtFoundChange(QObject *)
 {
     SearchFill->Abandon();
     LabQ->hide();
-    QuestionLines->Clear();
-    AnswerLines->Clear();
+    SearchFill->Clear();
 
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
