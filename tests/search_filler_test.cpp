@@ -21,7 +21,7 @@ using questionbank::QuestionRow;
 
 namespace {
 
-enum class Fill { AtOnce, FirstScreenThenWorker, WorkerOnly };
+enum class Fill { AtOnce, FirstScreenThenWorker, WorkerOnly, WorkerInHalves };
 
 // Questions of a few characters, so that short keywords hit many of them.
 QList<QuestionRow> MixedRows(int count)
@@ -69,6 +69,10 @@ struct SearchWindow {
         case Fill::WorkerOnly:
             form.SearchFill->SetAllowances({0, 0}, {0, 0});
             break;
+        case Fill::WorkerInHalves:
+            form.SearchFill->SetAllowances({0, 0}, {0, 0});
+            form.SearchFill->SetSplitRowids(2);
+            break;
         }
     }
     void Type(const QString &text) { searchtest::TypeReplacing(form.EdtFound, text); }
@@ -100,7 +104,8 @@ void SearchFillerTest::completedListsEqualThePlainScan_data()
         Fill fill;
     } fills[] = {{"at once", Fill::AtOnce},
                  {"first screen, then worker", Fill::FirstScreenThenWorker},
-                 {"worker only", Fill::WorkerOnly}};
+                 {"worker only", Fill::WorkerOnly},
+                 {"worker, in two halves", Fill::WorkerInHalves}};
     const QStringList keywords = {QStringLiteral("中国"),  QStringLiteral("题a"),
                                   QStringLiteral("答案题"), QStringLiteral("a'\""),
                                   QStringLiteral("中%国"), QStringLiteral("b_中"),
@@ -129,6 +134,7 @@ void SearchFillerTest::completedListsEqualThePlainScan()
     const QStringList questions = Numbered(expected.questions);
     QCOMPARE(w.form.QuestionLines->Lines(), questions);
     QCOMPARE(w.form.AnswerLines->Lines(), Numbered(expected.answers));
+    QCOMPARE(w.form.SearchFill->Ids(), expected.ids);
     QCOMPARE(w.form.LabQ->isVisible(), questions.isEmpty());
     if (!questions.isEmpty()) {
         const QFontMetrics metrics(w.form.MemoQuestion->font());

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/handler_guard.h"
 #include "questionbank/line_width.h"
 #include "questionbank/search_list_view.h"
@@ -12,6 +13,8 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <future>
+#include <limits>
 #include <utility>
 
 namespace questionbank {
@@ -55,13 +58,41 @@ private:
 // passed is read to the end by the scan too: looking up that many rows in
 // the index costs more than reading the whole table.
 constexpr double kScanShare = 0.05;
+// A scan of the rest over at least this many rowids is read in two halves.
+constexpr qint64 kSplitRowids = 20000;
 // Results of at least this many lines are freed on the worker thread.
 constexpr qsizetype kFreeOnWorkerLines = 2000;
 
 } // namespace
 
-// The worker thread's side: its own connection to the bank and its own
-// line measurer. Lives on the worker thread; every call comes queued.
+// One thread's means of reading a part of a search: a connection to the
+// bank and a line measurer of its own.
+class PartReader {
+public:
+    sqlite3 *Open(const QString &connectionString)
+    {
+        if (!connection_ || connection_->ConnectionString() != connectionString) {
+            connection_ = std::make_unique<platform::db::Connection>();
+            connection_->SetConnectionString(connectionString);
+            connection_->SetOpenRules(BankOpenRules());
+        }
+        connection_->EnsureOpen();
+        return connection_->Handle();
+    }
+    LineWidthMeter &Meter(const QFont &font)
+    {
+        if (!meter_ || meter_->Font() != font)
+            meter_ = std::make_unique<LineWidthMeter>(font);
+        return *meter_;
+    }
+
+private:
+    std::unique_ptr<platform::db::Connection> connection_;
+    std::unique_ptr<LineWidthMeter> meter_;
+};
+
+// The worker thread's side. Lives on the worker thread; every call comes
+// queued.
 class SearchWorker : public QObject {
 public:
     struct Job {
@@ -70,6 +101,7 @@ public:
         QString keyword;
         SearchPath path;
         qint64 after;
+        qint64 splitRowids; // a scan over this many rowids or more is read in halves
         QuestionRows firstScreen; // the lines shown already
         QFont font;
     };
@@ -84,33 +116,74 @@ public:
     // screen, then the rest) and the widest line of the rest, `fail` with an
     // error of the engine. The whole result is put together here, so that
     // the window takes it without copying a line.
+    //
+    // A scan of a large table is read in two halves of its rowids at once,
+    // the upper one on a second thread with a connection of its own: a
+    // keyword found in every row is read in about half the time.
     template <typename Deliver, typename Fail>
     void Run(const Job &job, Deliver deliver, Fail fail)
     {
-        const auto abandoned = [this, &job] { return generation_->load() != job.generation; };
+        std::atomic<bool> failed{false};
+        const auto abandoned = [this, &job, &failed] {
+            return failed.load() || generation_->load() != job.generation;
+        };
         if (abandoned())
             return;
+        const qsizetype first = job.firstScreen.questions.size();
         try {
-            if (!connection_ || connection_->ConnectionString() != job.connectionString) {
-                connection_ = std::make_unique<platform::db::Connection>();
-                connection_->SetConnectionString(job.connectionString);
-                connection_->SetOpenRules(BankOpenRules());
+            sqlite3 *db = lower_.Open(job.connectionString);
+            const qint64 split = SplitPoint(db, job);
+            std::future<SearchSlice> upper;
+            if (split > job.after) {
+                upper = std::async(std::launch::async, [&] {
+                    try {
+                        return ReadSearchSlice(upper_.Open(job.connectionString), job.keyword, job.path,
+                                               split, -1, abandoned);
+                    } catch (...) {
+                        failed = true;
+                        throw;
+                    }
+                });
             }
-            connection_->EnsureOpen();
-            SearchSlice rest = ReadSearchSlice(connection_->Handle(), job.keyword, job.path,
-                                               job.after, -1, abandoned);
-            if (!rest.complete || abandoned())
+            SearchSlice low;
+            try {
+                low = ReadSearchSlice(db, job.keyword, job.path, job.after, -1, abandoned,
+                                      upper.valid() ? split : std::numeric_limits<qint64>::max());
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+            SearchSlice high;
+            if (upper.valid())
+                high = upper.get();
+            else
+                high.complete = true;
+            if (!low.complete || !high.complete || abandoned())
                 return;
-            if (!meter_ || meter_->Font() != job.font)
-                meter_ = std::make_unique<LineWidthMeter>(job.font);
-            const int widest =
-                meter_->WidestNumberedLine(rest.rows.questions, job.firstScreen.questions.size());
+
+            std::future<int> highWidest;
+            if (!high.rows.questions.isEmpty()) {
+                highWidest = std::async(std::launch::async, [&] {
+                    return upper_.Meter(job.font).WidestNumberedLine(high.rows.questions,
+                                                                     first + low.rows.questions.size());
+                });
+            }
+            int widest = lower_.Meter(job.font).WidestNumberedLine(low.rows.questions, first);
+            if (highWidest.valid())
+                widest = qMax(widest, highWidest.get());
             if (abandoned())
                 return;
+
             QuestionRows whole = job.firstScreen;
-            whole.questions.append(rest.rows.questions);
-            whole.answers.append(rest.rows.answers);
-            whole.ids.append(rest.rows.ids);
+            const qsizetype total = first + low.rows.questions.size() + high.rows.questions.size();
+            whole.questions.reserve(total);
+            whole.answers.reserve(total);
+            whole.ids.reserve(total);
+            for (const SearchSlice *part : {&low, &high}) {
+                whole.questions.append(part->rows.questions);
+                whole.answers.append(part->rows.answers);
+                whole.ids.append(part->rows.ids);
+            }
             deliver(std::move(whole), widest);
         } catch (...) {
             fail(std::current_exception());
@@ -118,9 +191,25 @@ public:
     }
 
 private:
+    // The rowid after which the upper half of a scan begins, or the job's
+    // own bound when the rest is read in one piece (an index search, or a
+    // table too small for a second thread to pay).
+    static qint64 SplitPoint(sqlite3 *db, const Job &job)
+    {
+        if (job.path != SearchPath::Scan && job.path != SearchPath::Substring)
+            return job.after;
+        platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
+        if (!highest.Step())
+            return job.after;
+        const qint64 last = highest.ColumnInt(0);
+        if (last - job.after < job.splitRowids)
+            return job.after;
+        return job.after + (last - job.after) / 2;
+    }
+
     std::shared_ptr<std::atomic<quint64>> generation_;
-    std::unique_ptr<platform::db::Connection> connection_;
-    std::unique_ptr<LineWidthMeter> meter_;
+    PartReader lower_;
+    PartReader upper_;
 };
 
 SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *parent)
@@ -129,6 +218,7 @@ SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *par
       lists_(lists),
       searchAllowance_(kSearchAllowance),
       firstScreenAllowance_(kFirstScreenAllowance),
+      splitRowids_(kSplitRowids),
       generation_(std::make_shared<std::atomic<quint64>>(0)),
       thread_(new QThread(this)),
       worker_(new SearchWorker(generation_))
@@ -214,8 +304,8 @@ void SearchFiller::Start(const QString &keyword)
     busy_ = true;
     const SearchWorker::Job job{generation,     connection.ConnectionString(),
                                 keyword,        restPath,
-                                read.lastRowid, read.rows,
-                                lists_.questionView->font()};
+                                read.lastRowid, splitRowids_,
+                                read.rows,      lists_.questionView->font()};
     SearchWorker *worker = worker_;
     QMetaObject::invokeMethod(worker_, [this, worker, job] {
         worker->Run(

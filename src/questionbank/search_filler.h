@@ -78,6 +78,10 @@ public:
         firstScreenAllowance_ = firstScreen;
     }
 
+    // A scan over this many rowids or more is read in two halves at once
+    // (tests make it small to see both halves).
+    void SetSplitRowids(qint64 rowids) { splitRowids_ = rowids; }
+
 signals:
     // The lists hold the whole result of the latest search.
     void Completed(bool foundNothing);
@@ -90,6 +94,7 @@ private:
     Lists lists_;
     Allowance searchAllowance_;
     Allowance firstScreenAllowance_;
+    qint64 splitRowids_;
     std::shared_ptr<std::atomic<quint64>> generation_;
     bool busy_ = false;
     int prefixWidest_ = 0;

@@ -20,12 +20,13 @@ using platform::db::Query;
 // "%", "_" and U+0001 the index finds exactly the rows LIKE finds; rowid
 // order makes the order the same too.
 
-// Every statement reads the rows after the rowid bound to ?1, in rowid
-// order, with the rowid first, so that a search can be read in parts.
+// Every statement reads the rows after the rowid bound to ?1 up to the one
+// bound to ?3, in rowid order, with the rowid first, so that a search can be
+// read in parts.
 
 // Three characters or more: the keyword as one phrase of trigrams.
 const QString kTrigramSearch = QStringLiteral(
-    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid IN ("
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 AND rowid IN ("
     "SELECT rowid FROM faq_search WHERE faq_search MATCH "
     "'\"' || replace(lower(?2), '\"', '\"\"') || '\"') ORDER BY rowid");
 
@@ -34,14 +35,14 @@ const QString kTrigramSearch = QStringLiteral(
 // question), so the rows are those holding a term that begins with the
 // keyword. U+10FFFF, a noncharacter, bounds the range of such terms.
 const QString kTermRangeSearch = QStringLiteral(
-    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid IN ("
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 AND rowid IN ("
     "SELECT doc FROM faq_search_terms WHERE term >= lower(?2) "
     "AND term < lower(?2) || char(1114111)) ORDER BY rowid");
 
 // Reads the table in rowid order and yields each row as it is found: the
 // first rows of a common keyword come at once.
 const QString kScanSearch = QStringLiteral(
-    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
     "AND question LIKE '%' || ?2 || '%' ORDER BY rowid");
 
 // The same rows as the scan for a keyword without "%" and "_", by a plain
@@ -49,10 +50,10 @@ const QString kScanSearch = QStringLiteral(
 // letters match either case through lower(), which folds ASCII only, as
 // LIKE does.
 const QString kSubstringSearch = QStringLiteral(
-    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
     "AND instr(question, ?2) > 0 ORDER BY rowid");
 const QString kFoldedSubstringSearch = QStringLiteral(
-    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 "
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
     "AND instr(lower(question), lower(?2)) > 0 ORDER BY rowid");
 
 constexpr QChar kIndexFiller{0x0001};
@@ -126,7 +127,7 @@ private:
 } // namespace
 
 SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
-                            qsizetype maxRows, const std::function<bool()> &stop)
+                            qsizetype maxRows, const std::function<bool()> &stop, qint64 through)
 {
     SearchSlice slice;
     slice.lastRowid = after;
@@ -135,6 +136,7 @@ SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path
         platform::db::Statement search(db, Statement(path, keyword));
         search.Bind(1, after);
         search.BindText(2, keyword);
+        search.Bind(3, through);
         while (maxRows < 0 || slice.rows.questions.size() < maxRows) {
             if (stop && guard.AskNow())
                 return slice;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <limits>
 
 struct sqlite3;
 
@@ -55,13 +56,14 @@ struct SearchSlice {
     bool complete = false; // every row of the result after the bound was read
 };
 
-// Runs the search on `db` over the rows whose rowid is greater than `after`,
-// reading at most `maxRows` rows (all when negative). `stop`, when given, is
+// Runs the search on `db` over the rows whose rowid is greater than `after`
+// and at most `through`, reading at most `maxRows` rows (all when negative). `stop`, when given, is
 // asked between rows and every few hundred steps of the engine; once it
 // answers true the read ends, keeping the rows read so far, with `complete`
 // false. Errors of the engine are raised as platform::Error.
 SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
-                            qsizetype maxRows, const std::function<bool()> &stop);
+                            qsizetype maxRows, const std::function<bool()> &stop,
+                            qint64 through = std::numeric_limits<qint64>::max());
 
 // Number of rows of t_faq.
 int CountQuestions(platform::db::Query &query);
