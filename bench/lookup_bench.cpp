@@ -20,6 +20,7 @@
 //       and measures a copy of it on the next run instead of making it again
 //       (the 1 000 000-question bank takes minutes to make).
 
+#include "generated_questions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
@@ -51,40 +52,15 @@ using questionbank::QuestionRow;
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
-// Questions as the search benchmark makes them: 8-40 characters drawn from
-// 2 500 common Chinese characters, one in eight from ASCII; answers of 1-12.
-constexpr char16_t kCommonFirst = 0x4E00;
-constexpr int kCommonCount = 2500;
-const QString kAscii = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ?");
 constexpr int kSampled = 300; // questions per kind of query and bank
 
-QChar CommonCharacter(QRandomGenerator &random)
-{
-    return QChar(char16_t(kCommonFirst + random.bounded(kCommonCount)));
-}
+using benchbank::CommonCharacter;
 
-QString RandomText(QRandomGenerator &random, int length)
-{
-    QString s;
-    s.reserve(length);
-    for (int i = 0; i < length; ++i) {
-        if (random.bounded(8) == 0)
-            s.append(kAscii.at(int(random.bounded(int(kAscii.size())))));
-        else
-            s.append(CommonCharacter(random));
-    }
-    return s;
-}
-
+// The questions the search benchmark measures on.
 QList<QuestionRow> GenerateRows(int count)
 {
-    QRandomGenerator random(20260612);
-    QList<QuestionRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rows.append({RandomText(random, 8 + int(random.bounded(33))),
-                     RandomText(random, 1 + int(random.bounded(12)))});
-    return rows;
+    QRandomGenerator random(benchbank::kSeed);
+    return benchbank::GenerateRows(count, random);
 }
 
 QList<QuestionRow> ShippedRows()
