@@ -11,6 +11,7 @@
 #include "questionbank/bank_merge_action.h"
 #include "questionbank/lookup_result_model.h"
 #include "questionbank/result_list_actions.h"
+#include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
 #include "support/search_support.h"
 #include "support/type_text.h"
@@ -235,6 +236,11 @@ void LookupBankCareTest::deleteAndUndo()
     const QStringList before = w.Questions();
     QCOMPARE(before.size(), 3);
     const int line = w.LineOf(QStringLiteral("科举题二"));
+    // The main window's page lists the same questions.
+    TFormBaby &page = *w.windows.FormBaby;
+    page.EdtFound->setText(QStringLiteral("科举题"));
+    const QStringList pageLines = {"0-科举题一", "1-科举题二", "2-科举题三"};
+    QCOMPARE(page.QuestionLines->Lines(), pageLines);
 
     w.Request(line, QStringLiteral("删除题目"), byKey);
     QTRY_COMPARE(w.recorder.questions(), QStringList{"确定删除这道题吗？"});
@@ -248,10 +254,13 @@ void LookupBankCareTest::deleteAndUndo()
     QCOMPARE(w.lookup->ResultList->currentIndex().row(), qMin(line, 1));
     QCOMPARE(w.LabNum(), Count(3));
     QCOMPARE(w.BankCount(), 3);
+    QCOMPARE(page.QuestionLines->Lines(), (QStringList{"0-科举题一", "1-科举题三"}));
+    QCOMPARE(page.AnswerLines->Lines(), (QStringList{"0-答一", "1-答三"}));
 
     w.Undo();
     QTRY_COMPARE(w.Questions(), before);
     QCOMPARE(w.LabNum(), Count(4));
+    QCOMPARE(page.QuestionLines->Lines(), pageLines);
     w.Undo(); // nothing left to put back
     QCOMPARE(w.BankCount(), 4);
     QVERIFY(w.recorder.shown().isEmpty());
@@ -287,11 +296,21 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
     };
 
     QVERIFY(w.lookup->Merge->MergeFile(path));
+    // Off the user-interface thread: the call has returned, the merge goes
+    // on, and a second one waits for it.
+    QVERIFY(w.lookup->Merge->Running());
+    QVERIFY(!w.lookup->Merge->Action()->isEnabled());
+    QVERIFY(!w.lookup->Merge->MergeFile(path));
+    QCOMPARE(w.recorder.shown(), QStringList{"正在合并题库，请等它完成后再合并下一个文件。"});
+    QCOMPARE(w.recorder.questions().size(), 1); // asked once
+    w.recorder.clear();
     QTRY_COMPARE(w.recorder.shown(), QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。"});
-    QCOMPARE(w.recorder.questions().size(), 1);
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.Questions().contains(QStringLiteral("科举题四"))); // looked up again
     QVERIFY(w.lookup->Merge->Action()->isEnabled());
+    w.LookUp(QStringLiteral("科举题四"));
+    QCOMPARE(w.lookup->ResultList->currentIndex().data(LookupResultModel::AnswerRole).toString(),
+             QStringLiteral("答四€"));
 
     w.recorder.clear();
     QVERIFY(w.lookup->Merge->MergeFile(path));

@@ -106,10 +106,15 @@ void TFormBaby::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
 void TFormBaby::SetLookupWindow(LookupWindow *formLookup)
 {
     FormLookup = formLookup;
-    // Its deletions, undos and merges.
+    // Its corrections, deletions, undos and merges: the page's lists show
+    // the bank as it is now, and so does the count.
     if (FormLookup != nullptr)
-        connect(FormLookup, &LookupWindow::QuestionsChanged, this,
-                [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
+        connect(FormLookup, &LookupWindow::QuestionsChanged, this, [this] {
+            platform::RunGuarded([this] {
+                EdtFoundChange(EdtFound);
+                RefreshQuestionCount();
+            });
+        });
 }
 
 void TFormBaby::ShowFirst()

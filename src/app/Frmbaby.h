@@ -55,8 +55,8 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
-    // The quick-lookup window that "速查" opens; its changes of the bank
-    // count here too.
+    // The quick-lookup window that "速查" opens; after its changes of the
+    // bank the page searches again and counts again.
     void SetLookupWindow(LookupWindow *formLookup);
 
     // Shows the window once, at start-up: runs the show sequence, centres the

@@ -184,11 +184,10 @@ void LookupWindow::BuildBankCare()
         return questionbank::StoredQuestion{hit.rowid, {hit.question, hit.answer}};
     };
     ResultEdit = new questionbank::ResultEditing(connection_, {ResultList}, this, lineRow);
-    connect(ResultEdit, &questionbank::ResultEditing::Changed, this, [this](int line, bool countChanged) {
+    connect(ResultEdit, &questionbank::ResultEditing::Changed, this, [this](int line, bool) {
         platform::RunGuarded([&] {
             SearchAgain(line >= 0 ? line : ResultList->currentIndex().row());
-            if (countChanged)
-                emit QuestionsChanged();
+            emit QuestionsChanged();
         });
     });
 

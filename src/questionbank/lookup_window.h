@@ -96,7 +96,7 @@ public:
     bool CopySelectedAnswer();
 
 signals:
-    // Questions were deleted, put back or merged in here.
+    // Questions were corrected, deleted, put back or merged in here.
     void QuestionsChanged();
 
 protected:
