@@ -14,6 +14,7 @@
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
 #include "support/search_support.h"
+#include "support/when_shown.h"
 #include "support/type_text.h"
 
 #include <QAction>
@@ -25,10 +26,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <functional>
 
 using questionbank::QuestionRow;
 
@@ -40,22 +39,6 @@ const QList<QuestionRow> kRows = {
 QString Count(int n)
 {
     return QStringLiteral("目前该题库中存有题目：%1条").arg(n);
-}
-
-// Runs `act` once `window` is shown (a modal dialog opened by a queued
-// request shows some events later).
-void WhenShown(QWidget *window, std::function<void()> act)
-{
-    auto *poll = new QTimer(window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, window, [poll, window, act] {
-        if (!window->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start();
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
