@@ -283,6 +283,7 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
     // on, and a second one waits for it.
     QVERIFY(w.lookup->Merge->Running());
     QVERIFY(!w.lookup->Merge->Action()->isEnabled());
+    QVERIFY(w.lookup->StatusLine->text().contains(QStringLiteral("正在合并“0805201435答案.txt”")));
     QVERIFY(!w.lookup->Merge->MergeFile(path));
     QCOMPARE(w.recorder.shown(), QStringList{"正在合并题库，请等它完成后再合并下一个文件。"});
     QCOMPARE(w.recorder.questions().size(), 1); // asked once
@@ -291,6 +292,7 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.Questions().contains(QStringLiteral("科举题四"))); // looked up again
     QVERIFY(w.lookup->Merge->Action()->isEnabled());
+    QVERIFY(!w.lookup->StatusLine->text().contains(QStringLiteral("正在合并")));
     w.LookUp(QStringLiteral("科举题四"));
     QCOMPARE(w.lookup->ResultList->currentIndex().data(LookupResultModel::AnswerRole).toString(),
              QStringLiteral("答四€"));

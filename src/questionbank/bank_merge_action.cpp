@@ -146,6 +146,7 @@ void BankMergeAction::Start(const QString &path)
     });
     thread_->setObjectName(QStringLiteral("bank merge"));
     thread_->start(QThread::LowPriority);
+    emit Started(path);
 }
 
 void BankMergeAction::Report(int added, int skipped, const QString &error)

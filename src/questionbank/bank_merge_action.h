@@ -42,6 +42,8 @@ public:
     bool Running() const { return thread_ != nullptr; }
 
 signals:
+    // A merge of `path` began on its thread.
+    void Started(const QString &path);
     // Rows were added.
     void QuestionsChanged();
     // A merge ended, its outcome shown.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,6 +48,7 @@ const char *const kHotkeyNeedsModifier = "热键须包含 Ctrl、Alt 或 Win 键
 const char *const kHotkeyUnavailable = "此桌面不支持全局热键：可为命令 orvalin --lookup 设置一个桌面快捷键";
 const char *const kMenuText = "菜单";
 const char *const kMenuTip = "题库维护：合并题库（也可把题库或题目文件拖到本窗口）";
+const char *const kMerging = "正在合并“%1”，完成后会告诉你新增了多少条……";
 
 // ---- settings ----
 const QString kGeometryKey = QStringLiteral("lookup/geometry");
@@ -194,12 +196,14 @@ void LookupWindow::BuildBankCare()
     Merge = new questionbank::BankMergeAction(connection_, this);
     ResultEdit->Actions()->AddMenuAction(Merge->Action());
     MenuButton->menu()->addAction(Merge->Action());
-    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, this, [this] {
-        platform::RunGuarded([this] {
-            SearchAgain(ResultList->currentIndex().row());
-            emit QuestionsChanged();
-        });
+    connect(Merge, &questionbank::BankMergeAction::Started, this, [this](const QString &path) {
+        StatusLine->setText(Text(kMerging).arg(QFileInfo(path).fileName()));
     });
+    // Looked up again after every merge, which also puts the window's own
+    // line back in the status line.
+    connect(Merge, &questionbank::BankMergeAction::Finished, this,
+            [this] { platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); }); });
+    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
 }
 
 void LookupWindow::SetEditForm(TFormAdd *form)
