@@ -12,18 +12,26 @@
 // Figures: the share of queries whose first result carries the question's
 // answer, and the median and 95th percentile time per query.
 //
-//   lookup_bench [--quick]     --quick (or ORVALIN_BENCH_QUICK=1) skips the
-//                              1 000 000-question bank
+//   lookup_bench [--quick] [--size N] [--keep DIR]
+//     --quick (or ORVALIN_BENCH_QUICK=1) skips the 1 000 000-question bank;
+//     --size N measures only the generated bank of N questions;
+//     --kind X only the queries of kind X (a letter a-f);
+//     --keep DIR keeps each generated bank, its lookup index built, in DIR
+//       and measures a copy of it on the next run instead of making it again
+//       (the 1 000 000-question bank takes minutes to make).
 
+#include "generated_questions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,40 +52,15 @@ using questionbank::QuestionRow;
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
-// Questions as the search benchmark makes them: 8-40 characters drawn from
-// 2 500 common Chinese characters, one in eight from ASCII; answers of 1-12.
-constexpr char16_t kCommonFirst = 0x4E00;
-constexpr int kCommonCount = 2500;
-const QString kAscii = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ?");
 constexpr int kSampled = 300; // questions per kind of query and bank
 
-QChar CommonCharacter(QRandomGenerator &random)
-{
-    return QChar(char16_t(kCommonFirst + random.bounded(kCommonCount)));
-}
+using benchbank::CommonCharacter;
 
-QString RandomText(QRandomGenerator &random, int length)
-{
-    QString s;
-    s.reserve(length);
-    for (int i = 0; i < length; ++i) {
-        if (random.bounded(8) == 0)
-            s.append(kAscii.at(int(random.bounded(int(kAscii.size())))));
-        else
-            s.append(CommonCharacter(random));
-    }
-    return s;
-}
-
+// The questions the search benchmark measures on.
 QList<QuestionRow> GenerateRows(int count)
 {
-    QRandomGenerator random(20260612);
-    QList<QuestionRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rows.append({RandomText(random, 8 + int(random.bounded(33))),
-                     RandomText(random, 1 + int(random.bounded(12)))});
-    return rows;
+    QRandomGenerator random(benchbank::kSeed);
+    return benchbank::GenerateRows(count, random);
 }
 
 QList<QuestionRow> ShippedRows()
@@ -85,7 +68,7 @@ QList<QuestionRow> ShippedRows()
     QFile file(QStringLiteral(ORVALIN_SOURCE_DIR "/data/questions.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return questionbank::ParseQuestionLines(QString::fromUtf8(file.readAll()));
+    return questionbank::ParseQuestionLines(QString::fromUtf8(file.readAll()), questionbank::LineWithoutPlus::Skipped);
 }
 
 // Traditional characters for the queries of kind (c), from ICU.
@@ -191,10 +174,10 @@ double Percentile(std::vector<double> samples, double p)
     return samples[std::min(samples.size() - 1, size_t(double(samples.size()) * p))];
 }
 
-void RunBank(const QString &label, const QList<QuestionRow> &rows)
+// Makes the bank at `path` and builds its lookup index again as the first
+// open of an older bank would, printing what each took.
+void MakeBank(const QString &label, const QString &path, const QList<QuestionRow> &rows)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("faq.db"));
     QElapsedTimer timer;
     timer.start();
     questionbank::CreateBank(path, rows, kPassword);
@@ -211,6 +194,27 @@ void RunBank(const QString &label, const QList<QuestionRow> &rows)
                 "the lookup index alone built in %.1f s\n",
                 qPrintable(label), static_cast<long long>(rows.size()), createMs / 1000.0,
                 double(QFileInfo(path).size()) / 1048576.0, indexMs / 1000.0);
+}
+
+// `keep`: the folder of kept banks, empty for none; `onlyKind`: the letter of
+// the one kind of query to measure, empty for all.
+void RunBank(const QString &label, const QList<QuestionRow> &rows, const QString &keep, const QString &onlyKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faq.db"));
+    const QString kept = keep.isEmpty() ? QString()
+                                        : QStringLiteral("%1/lookup-%2.db").arg(keep).arg(rows.size());
+    if (!kept.isEmpty() && QFile::copy(kept, path)) {
+        std::printf("\n%s: %lld questions, the bank kept in %s\n", qPrintable(label),
+                    static_cast<long long>(rows.size()), qPrintable(kept));
+    } else {
+        MakeBank(label, path, rows);
+        if (!kept.isEmpty() && QDir().mkpath(keep))
+            QFile::copy(path, kept);
+    }
+    QElapsedTimer timer;
+    platform::db::Connection connection;
+    questionbank::OpenBank(connection, path, kPassword);
 
     Traditional traditional;
     const std::vector<Kind> kinds = {
@@ -229,6 +233,8 @@ void RunBank(const QString &label, const QList<QuestionRow> &rows)
     std::printf("|---|---|---:|---:|---:|---:|\n");
     const int sampled = int(std::min<qsizetype>(kSampled, rows.size()));
     for (const Kind &kind : kinds) {
+        if (!onlyKind.isEmpty() && !QLatin1String(kind.label).startsWith(QLatin1Char('(') + onlyKind))
+            continue;
         QRandomGenerator random(7);
         std::vector<double> times;
         int right = 0;
@@ -258,12 +264,21 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"))
                        || qEnvironmentVariableIntValue("ORVALIN_BENCH_QUICK") != 0;
-    RunBank(QStringLiteral("shipped"), ShippedRows());
+    const QStringList arguments = app.arguments();
+    auto option = [&arguments](const char *name) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
+    const int onlySize = option("--size").toInt();
+    const QString keep = option("--keep");
+    const QString onlyKind = option("--kind");
+    if (onlySize == 0)
+        RunBank(QStringLiteral("shipped"), ShippedRows(), {}, onlyKind);
     for (int size : {10000, 100000, 1000000}) {
-        if (quick && size >= 1000000)
+        if ((quick && size >= 1000000) || (onlySize != 0 && size != onlySize))
             continue;
         RunBank(QLocale(QLocale::English).toString(size).replace(QLatin1Char(','), QLatin1Char(' ')),
-                GenerateRows(size));
+                GenerateRows(size), keep, onlyKind);
     }
     return 0;
 }

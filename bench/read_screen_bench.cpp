@@ -24,6 +24,7 @@
 #include "questionbank/reading/text_recognizer.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
 #include "support/question_pictures.h"
 
@@ -154,7 +155,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read data/questions.txt\n");
         return 1;
     }
-    const QList<QuestionRow> shipped = questionbank::ParseQuestionLines(QString::fromUtf8(source.readAll()));
+    const QList<QuestionRow> shipped =
+        questionbank::ParseQuestionLines(QString::fromUtf8(source.readAll()), questionbank::LineWithoutPlus::Skipped);
 
     QTemporaryDir dir;
     const QString shippedPath = dir.filePath(QStringLiteral("shipped.db"));

@@ -14,6 +14,7 @@
 // own), then to the whole keyword (timed).
 
 #include "app/Frmbaby.h"
+#include "generated_questions.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/messages.h"
@@ -37,12 +38,9 @@ namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
 
-// Random questions are drawn from these characters; the planted keywords
-// and the keywords found nowhere use characters outside them, so their hit
-// counts are exact.
-constexpr char16_t kCommonFirst = 0x4E00;
-constexpr int kCommonCount = 2500;
-const QString kAscii = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ?");
+// The planted keywords and the keywords found nowhere use characters outside
+// the generated questions' (generated_questions.h), so their hit counts are
+// exact.
 
 struct KeywordCase {
     QString label; // "2 chars, few"
@@ -79,22 +77,8 @@ std::vector<KeywordCase> KeywordCases(int bankSize)
 // characters; each keyword case planted in its number of distinct rows.
 QList<questionbank::QuestionRow> GenerateRows(int count, const std::vector<KeywordCase> &cases)
 {
-    QRandomGenerator random(20260612);
-    auto text = [&](int length) {
-        QString s;
-        s.reserve(length);
-        for (int i = 0; i < length; ++i) {
-            if (random.bounded(8) == 0)
-                s.append(kAscii.at(int(random.bounded(int(kAscii.size())))));
-            else
-                s.append(QChar(char16_t(kCommonFirst + random.bounded(kCommonCount))));
-        }
-        return s;
-    };
-    QList<questionbank::QuestionRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rows.append({text(8 + int(random.bounded(33))), text(1 + int(random.bounded(12)))});
+    QRandomGenerator random(benchbank::kSeed);
+    QList<questionbank::QuestionRow> rows = benchbank::GenerateRows(count, random);
     for (const KeywordCase &c : cases) {
         std::vector<int> indices(count);
         for (int i = 0; i < count; ++i)

@@ -59,6 +59,8 @@ private slots:
     void tiesKeepTheBanksOrder();
     void nothingMatches_data();
     void nothingMatches();
+    void longQueriesOnlyExactWhenWhole();
+    void pairsHeldByThousandsOfRows();
     void indexFollowsTheProgramsWrites();
     void indexFollowsOtherProgramsChanges();
     void importAfterOtherProgramsChanges_data();
@@ -142,6 +144,51 @@ void LookupBankTest::nothingMatches()
     platform::db::Connection connection;
     bank.Open(connection);
     QCOMPARE(LookUpQuestions(connection, text, 5).size(), 0);
+}
+
+// A question longer than the lookup reads pairs of, and beside it the same
+// text cut in two at every place with other words between the halves: each
+// of those holds all pairs of the question but one, so whatever pairs of a
+// long query are looked up, some hold them all without holding the query.
+void LookupBankTest::longQueriesOnlyExactWhenWhole()
+{
+    const QString question = "在古代丝绸之路上连接长安与罗马的商队最常运送的三种货物分别是丝绸瓷器和茶叶吗请说明理由";
+    QList<QuestionRow> rows;
+    for (qsizetype cut = 1; cut < question.size(); ++cut)
+        rows.append({question.left(cut) + "，另外，" + question.mid(cut), QString::number(cut)});
+    rows.append({question, "是"});
+    searchtest::TempBank bank(rows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+
+    const QList<LookupHit> hits = LookUpQuestions(connection, question, 10);
+    QCOMPARE(hits.size(), 10);
+    QCOMPARE(hits.front().answer, QString("是"));
+    QVERIFY(hits.front().score > 2.0);
+    for (qsizetype i = 1; i < hits.size(); ++i)
+        QVERIFY2(hits.at(i).score < 2.0, qPrintable(hits.at(i).question));
+    QCOMPARE(FirstAnswer(connection, question + " A.是 B.否 C.不一定 D.无法判断"), QString("是"));
+}
+
+// Thousands of questions sharing most of their words: pairs found in more
+// rows than are read for one pair still find their questions, exactly and
+// approximately.
+void LookupBankTest::pairsHeldByThousandsOfRows()
+{
+    QList<QuestionRow> rows;
+    for (int i = 1; i <= 5200; ++i)
+        rows.append({QString("请问什么是第%1号物品的名字").arg(i), QString("物品%1").arg(i)});
+    searchtest::TempBank bank(rows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+
+    // Every pair is in every row: the shortest questions holding it come first.
+    const QList<LookupHit> common = LookUpQuestions(connection, "什么是第", 3);
+    QCOMPARE(common.size(), 3);
+    QCOMPARE(common.front().answer, QString("物品1"));
+    QVERIFY(common.back().score > 2.0);
+    QCOMPARE(FirstAnswer(connection, "请问什么是第4321号物品的名字"), QString("物品4321"));
+    QCOMPARE(FirstAnswer(connection, "请问什么是第4321號物件的名字"), QString("物品4321"));
 }
 
 void LookupBankTest::indexFollowsTheProgramsWrites()

@@ -10,12 +10,11 @@
 #include "questionbank/Frmdao.h"
 #include "questionbank/search_result_model.h"
 #include "support/search_support.h"
+#include "support/when_shown.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 using questionbank::QuestionRow;
@@ -24,22 +23,6 @@ namespace {
 
 const QList<QuestionRow> kRows = {
     {"科举题一", "答一"}, {"科举题二", "答二"}, {"科举外的问题", "x"}, {"科举题三", "答三"}};
-
-// Runs `act` once `window` is shown (a modal dialog opened by a queued
-// request shows some events later).
-void WhenShown(QWidget *window, std::function<void()> act)
-{
-    auto *poll = new QTimer(window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, window, [poll, window, act] {
-        if (!window->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start();
-}
 
 QString Count(int n)
 {

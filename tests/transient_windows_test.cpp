@@ -5,6 +5,7 @@
 #include "platform/skin/skin.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -21,13 +22,17 @@ private slots:
 void TransientWindowsTest::messageBoxBelongsToTheWindowOnTop_data()
 {
     QTest::addColumn<bool>("active"); // the window on top is the active one
-    QTest::newRow("active window") << true;
-    QTest::newRow("shown, not active") << false;
+    QTest::addColumn<bool>("asking"); // a question rather than a message
+    QTest::newRow("message, active window") << true << false;
+    QTest::newRow("message, shown, not active") << false << false;
+    QTest::newRow("question, active window") << true << true;
+    QTest::newRow("question, shown, not active") << false << true;
 }
 
 void TransientWindowsTest::messageBoxBelongsToTheWindowOnTop()
 {
     QFETCH(bool, active);
+    QFETCH(bool, asking);
     QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     onTop.resize(200, 100);
     onTop.show();
@@ -48,9 +53,12 @@ void TransientWindowsTest::messageBoxBelongsToTheWindowOnTop()
             return;
         seen = true;
         owner = box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;
-        box->accept();
+        box->buttons().first()->click();
     });
-    platform::ShowMessage(QStringLiteral("题目已保存"));
+    if (asking)
+        platform::AskQuestion(QStringLiteral("确定删除这道题吗？"), {QStringLiteral("确定"), QStringLiteral("取消")});
+    else
+        platform::ShowMessage(QStringLiteral("题目已保存"));
     QVERIFY(seen);
     QCOMPARE(owner, onTop.windowHandle());
 }

@@ -6,7 +6,8 @@
 #include "platform/tray.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
-#include "questionbank/store/bank_edit.h"
+#include "questionbank/lookup_window.h"
+#include "questionbank/result_editing.h"
 #include "version.h"
 
 #include <QApplication>
@@ -95,10 +96,25 @@ void TFormBaby::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
 {
     FormAdd = formAdd;
     FormBoli = formBoli;
+    ResultEdit->SetEditForm(FormAdd);
     // Every save and import (the import dialog reports through this one).
     if (FormAdd != nullptr)
         connect(FormAdd, &TFormAdd::QuestionsChanged, this,
                 [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
+}
+
+void TFormBaby::SetLookupWindow(LookupWindow *formLookup)
+{
+    FormLookup = formLookup;
+    // Its corrections, deletions, undos and merges: the page's lists show
+    // the bank as it is now, and so does the count.
+    if (FormLookup != nullptr)
+        connect(FormLookup, &LookupWindow::QuestionsChanged, this, [this] {
+            platform::RunGuarded([this] {
+                EdtFoundChange(EdtFound);
+                RefreshQuestionCount();
+            });
+        });
 }
 
 void TFormBaby::ShowFirst()

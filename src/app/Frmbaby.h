@@ -36,7 +36,7 @@ class TFormBoli;
 class LookupWindow;
 class SearchResultModel;
 namespace questionbank {
-class DeletionUndo;
+class ResultEditing;
 }
 
 class TFormBaby : public platform::SkinWindow {
@@ -55,8 +55,9 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
-    // The quick-lookup window that "速查" opens.
-    void SetLookupWindow(LookupWindow *formLookup) { FormLookup = formLookup; }
+    // The quick-lookup window that "速查" opens; after its changes of the
+    // bank the page searches again and counts again.
+    void SetLookupWindow(LookupWindow *formLookup);
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -209,12 +210,10 @@ public:
     // ---- page "科举助手": correcting and deleting listed questions ----
     // The rowid of each listed row, line k of both lists being ResultIds[k].
     QList<qint64> ResultIds;
-    // "修改题目" (F2) and "删除题目" (Delete) on line `line` of either list,
-    // and Ctrl+Z, which puts the last deleted question back. Each searches
+    // "修改题目" (F2) and "删除题目" (Delete) on a line of either list, and
+    // Ctrl+Z, which puts the last deleted question back. Each searches
     // again, so the two lists stay paired, and updates the count.
-    void EditResultLine(int line);
-    void DeleteResultLine(int line);
-    void UndoDelete();
+    questionbank::ResultEditing *ResultEdit = nullptr;
     // LabNum: "目前该题库中存有题目：N条" with the bank's count now.
     void RefreshQuestionCount();
 
@@ -249,5 +248,4 @@ private:
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
     LookupWindow *FormLookup = nullptr;
-    std::unique_ptr<questionbank::DeletionUndo> deletionUndo_;
 };

@@ -24,6 +24,7 @@ void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
     windows.FormDao->SetOwner(windows.FormAdd.get());
     windows.FormBoli->SetOwner(windows.FormBaby.get());
     windows.FormLookup = std::make_unique<LookupWindow>(connection, *windows.Settings);
+    windows.FormLookup->SetEditForm(windows.FormAdd.get());
     windows.ScreenReading = new ScreenReadingControls(*windows.FormLookup, *windows.Settings);
     windows.FormBaby->SetLookupWindow(windows.FormLookup.get());
     windows.ShowQuickLookup = [lookup = windows.FormLookup.get()] { lookup->ShowForTyping(); };

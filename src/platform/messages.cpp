@@ -87,8 +87,11 @@ int AskQuestion(const QString &text, const QStringList &buttons, int defaultButt
 {
     if (MessagePresenter *presenter = MessageRecorder::Installed())
         return presenter->question(text, buttons, defaultButton);
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    BoxOwner());
     box.setTextFormat(Qt::PlainText);
+    box.setPalette(QApplication::palette());
+    box.setFont(QApplication::font());
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton *> added;
     for (const QString &caption : buttons)

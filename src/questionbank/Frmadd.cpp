@@ -53,8 +53,8 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
     // Each showing centres the dialog over the main window and resets it;
     // coming back from the tray is not a showing, so the boxes stay.
     SetShowHandler([this] {
-        if (mainWindow_ != nullptr)
-            CentreOver(mainWindow_);
+        if (QWidget *over = shownOver_ != nullptr ? shownOver_ : mainWindow_)
+            CentreOver(over);
         FormShow(this);
     });
 
@@ -124,13 +124,21 @@ void TFormAdd::SetEditing(qint64 id)
     suiButton1->setVisible(!editing);
 }
 
-void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row)
+void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, QWidget *over)
 {
     if (isVisible())
         return;
     editedRow_ = row;
     SetEditing(id);
+    // Transient for the window it opens from, so that a window kept on top
+    // of the others (the quick-lookup window) cannot hide it.
+    QWidget *owner = Owner();
+    if (over != nullptr)
+        SetOwner(over);
+    shownOver_ = over;
     ShowModal();
+    shownOver_ = nullptr;
+    SetOwner(owner);
     SetEditing(0);
 }
 

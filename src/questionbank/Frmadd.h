@@ -42,9 +42,11 @@ public:
     void suiButton4Click(QObject *Sender);
 
     // Shows the form modally, captioned "修改题目", filled with `row`; "保存"
-    // gives row `id` of the bank the texts of the boxes. Returns when it
-    // closes; the next ShowModal() is the add dialog again.
-    void ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row);
+    // gives row `id` of the bank the texts of the boxes. It stays above and
+    // centres over `over` (the window it is opened from) when given, else
+    // the main window. Returns when it closes; the next ShowModal() is the
+    // add dialog again.
+    void ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, QWidget *over = nullptr);
     bool IsEditing() const { return editedId_ != 0; }
 
 signals:
@@ -62,6 +64,7 @@ private:
 
     TFormDao *FormDao = nullptr;
     QWidget *mainWindow_;
+    QWidget *shownOver_ = nullptr; // the window a correction was opened from
     qint64 editedId_ = 0; // the row being corrected; 0 while adding
     questionbank::QuestionRow editedRow_;
 };

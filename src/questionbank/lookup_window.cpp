@@ -2,11 +2,15 @@
 
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
+#include "questionbank/bank_merge_action.h"
 #include "questionbank/lookup_result_model.h"
+#include "questionbank/result_editing.h"
+#include "questionbank/result_list_actions.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +46,9 @@ const char *const kHotkeyReady = "在任何程序中按 %1 打开速查";
 const char *const kHotkeyTaken = "热键 %1 无法注册，可能已被其他程序占用，请换一个组合键";
 const char *const kHotkeyNeedsModifier = "热键须包含 Ctrl、Alt 或 Win 键";
 const char *const kHotkeyUnavailable = "此桌面不支持全局热键：可为命令 orvalin --lookup 设置一个桌面快捷键";
+const char *const kMenuText = "菜单";
+const char *const kMenuTip = "题库维护：合并题库（也可把题库或题目文件拖到本窗口）";
+const char *const kMerging = "正在合并“%1”，完成后会告诉你新增了多少条……";
 
 // ---- settings ----
 const QString kGeometryKey = QStringLiteral("lookup/geometry");
@@ -69,6 +77,7 @@ LookupWindow::LookupWindow(platform::db::Connection &connection, QSettings &sett
     setWindowTitle(Text(kCaption));
     setMinimumSize(kMinimumSize);
     BuildControls();
+    BuildBankCare();
 
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
@@ -123,9 +132,18 @@ void LookupWindow::BuildControls()
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     StatusLine->setPalette(palette);
 
+    MenuButton = new QToolButton(this);
+    MenuButton->setObjectName(QStringLiteral("MenuButton"));
+    MenuButton->setText(Text(kMenuText));
+    MenuButton->setAccessibleName(Text(kMenuText));
+    MenuButton->setToolTip(Text(kMenuTip));
+    MenuButton->setPopupMode(QToolButton::InstantPopup);
+    MenuButton->setMenu(new QMenu(MenuButton));
+
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(SearchBox, 1);
     searchRow->addWidget(PinButton);
+    searchRow->addWidget(MenuButton);
     toolRow_ = new QHBoxLayout;
     toolRow_->addWidget(FollowClipboard);
     toolRow_->addStretch(1);
@@ -143,6 +161,7 @@ void LookupWindow::BuildControls()
     setTabOrder(ResultList, FollowClipboard);
     setTabOrder(FollowClipboard, HotkeyEdit);
     setTabOrder(HotkeyEdit, PinButton);
+    setTabOrder(PinButton, MenuButton);
 
     SearchBox->installEventFilter(this);
     ResultList->installEventFilter(this);
@@ -154,6 +173,50 @@ void LookupWindow::BuildControls()
     platform::Bind(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LookupWindow::ClipboardChange);
     connect(ResultList, &QAbstractItemView::doubleClicked, this,
             [this] { platform::RunGuarded([this] { CopySelectedAnswer(); }); });
+}
+
+// The results' context menu and keys, the undo key, the merge in the menu
+// and by dropping a file; each change looks the text up again.
+void LookupWindow::BuildBankCare()
+{
+    auto lineRow = [this](int line) -> std::optional<questionbank::StoredQuestion> {
+        if (line < 0 || line >= Results->Hits().size())
+            return std::nullopt;
+        const questionbank::LookupHit &hit = Results->Hits().at(line);
+        return questionbank::StoredQuestion{hit.rowid, {hit.question, hit.answer}};
+    };
+    ResultEdit = new questionbank::ResultEditing(connection_, {ResultList}, this, lineRow);
+    connect(ResultEdit, &questionbank::ResultEditing::Changed, this, [this](int line, bool) {
+        platform::RunGuarded([&] {
+            SearchAgain(line >= 0 ? line : ResultList->currentIndex().row());
+            emit QuestionsChanged();
+        });
+    });
+
+    Merge = new questionbank::BankMergeAction(connection_, this);
+    ResultEdit->Actions()->AddMenuAction(Merge->Action());
+    MenuButton->menu()->addAction(Merge->Action());
+    connect(Merge, &questionbank::BankMergeAction::Started, this, [this](const QString &path) {
+        StatusLine->setText(Text(kMerging).arg(QFileInfo(path).fileName()));
+    });
+    // Looked up again after every merge, which also puts the window's own
+    // line back in the status line.
+    connect(Merge, &questionbank::BankMergeAction::Finished, this,
+            [this] { platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); }); });
+    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
+}
+
+void LookupWindow::SetEditForm(TFormAdd *form)
+{
+    ResultEdit->SetEditForm(form);
+}
+
+void LookupWindow::SearchAgain(int line)
+{
+    SearchBoxChange(SearchBox);
+    const int count = Results->rowCount();
+    if (count > 0)
+        ResultList->setCurrentIndex(Results->index(qBound(0, line, count - 1)));
 }
 
 void LookupWindow::RestoreSettings()

@@ -9,6 +9,11 @@
 // any text copied while the window is shown is looked up. A global hotkey
 // (Ctrl+Alt+F unless changed here) shows it from any program.
 //
+// Bank care: a result's context menu (and F2, Delete) corrects or deletes
+// its question, Ctrl+Z puts the last deleted one back (result_editing.h);
+// "合并题库" in the menu (the button "菜单" and the list's context menu) and a
+// file dropped onto the window merge another bank (bank_merge_action.h).
+//
 // Its settings (place and size, pin, clipboard, hotkey) live in the QSettings
 // it is given, under "lookup/".
 
@@ -26,6 +31,7 @@ class QListView;
 class QSettings;
 class QToolButton;
 class LookupResultModel;
+class TFormAdd;
 
 namespace platform {
 class GlobalHotkey;
@@ -33,6 +39,10 @@ namespace db {
 class Connection;
 }
 } // namespace platform
+namespace questionbank {
+class BankMergeAction;
+class ResultEditing;
+} // namespace questionbank
 
 class LookupWindow : public QWidget {
     Q_OBJECT
@@ -59,6 +69,9 @@ public:
     // Adds a control of another feature to the row at the bottom.
     void AddTool(QWidget *tool);
 
+    // The form "修改题目" opens (created after this window).
+    void SetEditForm(TFormAdd *form);
+
     // The controls.
     QLineEdit *SearchBox = nullptr;
     QToolButton *PinButton = nullptr;
@@ -68,6 +81,9 @@ public:
     QLabel *HotkeyLabel = nullptr;
     QKeySequenceEdit *HotkeyEdit = nullptr;
     QLabel *StatusLine = nullptr;
+    QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
+    questionbank::ResultEditing *ResultEdit = nullptr;
+    questionbank::BankMergeAction *Merge = nullptr;
 
     // ---- handlers ----
     void SearchBoxChange(QObject *Sender);
@@ -78,6 +94,10 @@ public:
     // Copies the selected answer, or the first one, to the clipboard; false
     // when there is no result.
     bool CopySelectedAnswer();
+
+signals:
+    // Questions were corrected, deleted, put back or merged in here.
+    void QuestionsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +111,10 @@ private:
     void ApplyPin(bool pinned);
     void MoveSelection(int step);
     void ShowHotkeyState();
+    void BuildBankCare();
+    // Looks the text up again after a change of the bank and selects line
+    // `line` (or the last one).
+    void SearchAgain(int line);
 
     platform::db::Connection &connection_;
     QSettings &settings_;

@@ -1,6 +1,7 @@
 #include "questionbank/result_list_actions.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QShortcut>
@@ -33,8 +34,11 @@ void ResultListActions::Attach(QAbstractItemView *list)
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) {
         const QModelIndex index = list->indexAt(pos);
-        if (!index.isValid())
+        if (!index.isValid()) {
+            if (!added_.isEmpty())
+                OpenMenu(list, -1, list->viewport()->mapToGlobal(pos));
             return;
+        }
         // The line under the mouse becomes the selected one, as in any list.
         list->setCurrentIndex(index);
         OpenMenu(list, index.row(), list->viewport()->mapToGlobal(pos));
@@ -51,17 +55,27 @@ void ResultListActions::Attach(QAbstractItemView *list)
     addKey(QKeySequence(Qt::Key_Delete), &ResultListActions::DeleteRequested);
 }
 
+void ResultListActions::AddMenuAction(QAction *action)
+{
+    added_.append(action);
+}
+
 QMenu *ResultListActions::OpenMenu(QAbstractItemView *list, int line, const QPoint &globalPos)
 {
     auto *menu = new QMenu(list);
     menu->setObjectName(QStringLiteral("ResultLineMenu"));
     menu->setAccessibleName(QStringLiteral("题目菜单"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Queued, so that the menu has closed before a dialog or a box opens.
-    connect(menu->addAction(kEditQuestionText), &QAction::triggered, this,
-            [this, line] { emit EditRequested(line); }, Qt::QueuedConnection);
-    connect(menu->addAction(kDeleteQuestionText), &QAction::triggered, this,
-            [this, line] { emit DeleteRequested(line); }, Qt::QueuedConnection);
+    if (line >= 0) {
+        // Queued, so that the menu has closed before a dialog or a box opens.
+        connect(menu->addAction(kEditQuestionText), &QAction::triggered, this,
+                [this, line] { emit EditRequested(line); }, Qt::QueuedConnection);
+        connect(menu->addAction(kDeleteQuestionText), &QAction::triggered, this,
+                [this, line] { emit DeleteRequested(line); }, Qt::QueuedConnection);
+        if (!added_.isEmpty())
+            menu->addSeparator();
+    }
+    menu->addActions(added_);
     menu->popup(globalPos);
     return menu;
 }

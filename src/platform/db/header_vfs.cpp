@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <sqlite3.h>
+#include <string>
 
 namespace platform::db {
 
@@ -23,7 +25,43 @@ struct HeaderFile {
     sqlite3_file base;
     const char *signature; // of the VFS that opened it
     bool hasHeader;        // bytes 0-15 exist on disk
+    const char *name;      // full path; SQLite keeps it valid until the file is closed
 };
+
+// The main files this process holds open through the shim. A bank that one
+// connection opened with the Jet signature (and that start-up has disguised
+// since) may be opened by further connections of the same process: it is in
+// use, not at rest.
+class OpenBanks {
+public:
+    void Add(const char *name)
+    {
+        const std::lock_guard lock(mutex_);
+        names_.insert(name);
+    }
+    void Remove(const char *name)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = names_.find(name);
+        if (it != names_.end())
+            names_.erase(it);
+    }
+    bool Contains(const char *name)
+    {
+        const std::lock_guard lock(mutex_);
+        return names_.count(name) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::multiset<std::string> names_;
+};
+
+OpenBanks &HeldOpen()
+{
+    static OpenBanks banks;
+    return banks;
+}
 
 sqlite3_file *Real(sqlite3_file *file)
 {
@@ -44,6 +82,9 @@ int RealSize(sqlite3_file *real, sqlite3_int64 *size)
 
 int Close(sqlite3_file *file)
 {
+    auto *header = reinterpret_cast<HeaderFile *>(file);
+    if (header->name != nullptr)
+        HeldOpen().Remove(header->name);
     sqlite3_file *real = Real(file);
     return real->pMethods->xClose(real);
 }
@@ -234,10 +275,15 @@ int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
         return rc;
     auto *header = reinterpret_cast<HeaderFile *>(file);
     header->signature = static_cast<HeaderVfs *>(vfs->pAppData)->signature;
-    if (!HeaderAccepted(real, flags, header->signature, &header->hasHeader)) {
+    header->name = name;
+    header->hasHeader = false;
+    const bool held = name != nullptr && HeldOpen().Contains(name);
+    if (!HeaderAccepted(real, flags, header->signature, &header->hasHeader) && !held) {
         real->pMethods->xClose(real);
         return SQLITE_NOTADB;
     }
+    if (name != nullptr)
+        HeldOpen().Add(name);
     file->pMethods = &kMethods;
     return SQLITE_OK;
 }

@@ -11,6 +11,9 @@
 //    first write puts the signature on disk); anything else is refused with
 //    SQLITE_NOTADB. The check is made at open time only: afterwards the
 //    program may write other bytes over 0-15 while SQLite keeps the file open.
+//    A file this process already holds open through the shim opens again
+//    whatever its header (a second connection to the database in use, for
+//    work off the user-interface thread).
 //  - Reads: SQLite always sees its own magic "SQLite format 3\0" in 0-15.
 //  - Writes: SQLite never writes bytes 0-15 to disk (they are dropped).
 //  - Size: a file holding only the 16 reserved bytes counts as empty, and a

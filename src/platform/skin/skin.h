@@ -90,6 +90,7 @@ public:
     // for it, so the window manager keeps it above its owner, also when the
     // owner stays on top of every other window.
     void SetOwner(QWidget *owner);
+    QWidget *Owner() const;
 
     void CentreOnScreen();
     void CentreOver(const QWidget *other);

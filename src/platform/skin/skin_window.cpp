@@ -192,6 +192,11 @@ void SkinWindow::SetOwner(QWidget *owner)
     d->owner = owner;
 }
 
+QWidget *SkinWindow::Owner() const
+{
+    return d->owner;
+}
+
 void SkinWindow::showEvent(QShowEvent *event)
 {
     if (d->showHandler && !event->spontaneous() && !TrayIcon::IsRestoring(this))

@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace questionbank {
 
@@ -27,6 +29,8 @@ constexpr int kCommonPairRows = 5000;
 // The approximate matches compared character by character: the rows sharing
 // the most pairs with the query.
 constexpr int kCloseCandidates = 64;
+// At most this many pairs of a long query are looked up.
+constexpr qsizetype kMostPairs = 32;
 // Runs of initials shorter than this would match too many questions.
 constexpr qsizetype kShortestInitialsRun = 3;
 
@@ -54,6 +58,35 @@ QList<qint64> MatchingRows(sqlite3 *db, const char *table, const QString &match,
     return ids;
 }
 
+QString AllOf(const QStringList &terms)
+{
+    QStringList quoted;
+    for (const QString &term : terms)
+        quoted.append(Quoted(term));
+    return quoted.join(QLatin1String(" AND "));
+}
+
+// Every statement of the lookup reads one snapshot of the bank: the engine
+// then takes its file lock once, not once per statement.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(sqlite3 *db) : db_(db) { platform::db::ExecuteScript(db_, "SAVEPOINT lookup_read"); }
+    ~ReadSnapshot()
+    {
+        try {
+            platform::db::ExecuteScript(db_, "RELEASE lookup_read");
+        } catch (...) {
+            // Nothing was written: the snapshot ends with the connection's
+            // next statement at the latest.
+        }
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    sqlite3 *db_;
+};
+
 class FoldedRows {
 public:
     explicit FoldedRows(sqlite3 *db) : select_(db, "SELECT folded, initials FROM faq_lookup WHERE id = ?") {}
@@ -73,26 +106,90 @@ private:
     Statement select_;
 };
 
-// Questions holding the whole query: the rows holding all its pairs (or,
-// for one character, the terms that begin with it), then checked.
-void AddExactMatches(sqlite3 *db, const QString &query, QHash<qint64, double> &found)
+// The pairs of a long query that are looked up: all of a short one, an even
+// spread of a long one (a question with answer options after it), so that
+// the cost stays bounded while every part of the text has its say.
+QStringList LookedUpPairs(const QStringList &pairs)
 {
-    const QStringList pairs = QueryPairs(query);
-    QString match;
-    if (!pairs.isEmpty()) {
-        QStringList quoted;
-        for (const QString &pair : pairs)
-            quoted.append(Quoted(pair));
-        match = quoted.join(QLatin1String(" AND "));
+    if (pairs.size() <= kMostPairs)
+        return pairs;
+    QStringList spread;
+    for (qsizetype i = 0; i < kMostPairs; ++i)
+        spread.append(pairs.at(i * (pairs.size() - 1) / (kMostPairs - 1)));
+    return spread;
+}
+
+// The rows of the index holding each looked-up pair of the query, each pair
+// read once for both the exact and the approximate matches.
+struct PairRows {
+    QStringList pairs;           // the pairs looked up
+    QList<QList<qint64>> rare;   // the rows of each pair found in at most kCommonPairRows rows
+    QList<QList<qint64>> common; // the first rows of each pair found in more
+};
+
+PairRows ReadPairRows(sqlite3 *db, const QString &query)
+{
+    PairRows rows;
+    rows.pairs = LookedUpPairs(QueryPairs(query));
+    Statement select(db, "SELECT rowid FROM faq_lookup_pairs WHERE faq_lookup_pairs MATCH ? LIMIT ?");
+    for (const QString &pair : rows.pairs) {
+        select.Reset();
+        select.BindText(1, Quoted(pair));
+        select.Bind(2, kCommonPairRows + 1);
+        QList<qint64> ids;
+        while (select.Step())
+            ids.append(select.ColumnInt(0));
+        if (ids.size() > kCommonPairRows)
+            rows.common.append(std::move(ids));
+        else
+            rows.rare.append(std::move(ids));
+    }
+    return rows;
+}
+
+// The rows holding every rare pair, ascending; nothing when there is no rare
+// pair or more than kRowsPerQuery rows hold them all.
+std::optional<QList<qint64>> RowsHoldingAllRarePairs(const PairRows &rows)
+{
+    if (rows.rare.isEmpty())
+        return std::nullopt;
+    const auto shortest = std::min_element(rows.rare.cbegin(), rows.rare.cend(),
+                                           [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    QList<qint64> held = *shortest;
+    std::sort(held.begin(), held.end());
+    for (const QList<qint64> &ids : rows.rare) {
+        if (&ids == &*shortest)
+            continue;
+        QList<qint64> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        QList<qint64> both;
+        std::set_intersection(held.cbegin(), held.cend(), sorted.cbegin(), sorted.cend(), std::back_inserter(both));
+        held = std::move(both);
+    }
+    if (held.size() > kRowsPerQuery)
+        return std::nullopt;
+    return held;
+}
+
+// Questions holding the whole query: the rows holding all its looked-up
+// pairs (or, for one character, the terms that begin with it), then checked.
+void AddExactMatches(sqlite3 *db, const QString &query, const PairRows &pairRows, QHash<qint64, double> &found)
+{
+    QList<qint64> candidates;
+    if (!pairRows.pairs.isEmpty()) {
+        if (std::optional<QList<qint64>> held = RowsHoldingAllRarePairs(pairRows))
+            candidates = std::move(*held);
+        else
+            candidates = MatchingRows(db, "faq_lookup_pairs", AllOf(pairRows.pairs), kRowsPerQuery);
     } else {
         const QStringList single = IndexTerms(query);
         if (single.isEmpty())
             return; // nothing but symbols
-        match = Quoted(single.front()) + QLatin1Char('*');
+        candidates = MatchingRows(db, "faq_lookup_pairs", Quoted(single.front()) + QLatin1Char('*'), kRowsPerQuery);
     }
     FoldedRows rows(db);
     QString folded, initials;
-    for (qint64 id : MatchingRows(db, "faq_lookup_pairs", match, kRowsPerQuery)) {
+    for (qint64 id : candidates) {
         if (rows.Read(id, folded, initials) && folded.contains(query))
             found.insert(id, ExactScore(query.size(), folded.size()));
     }
@@ -105,34 +202,26 @@ void AddInitialsMatches(sqlite3 *db, const QString &query, QHash<qint64, double>
         return;
     QStringList trigrams;
     for (qsizetype i = 0; i + 3 <= query.size(); ++i)
-        trigrams.append(Quoted(query.mid(i, 3)));
+        trigrams.append(query.mid(i, 3));
     FoldedRows rows(db);
     QString folded, initials;
-    for (qint64 id : MatchingRows(db, "faq_lookup_initials", trigrams.join(QLatin1String(" AND ")),
-                                  kRowsPerQuery)) {
+    for (qint64 id : MatchingRows(db, "faq_lookup_initials", AllOf(trigrams), kRowsPerQuery)) {
         if (!found.contains(id) && rows.Read(id, folded, initials) && initials.contains(query))
             found.insert(id, InitialsScore(query.size(), folded.size()));
     }
 }
 
-// Approximate matches: the rows sharing the most pairs with the query,
-// scored by aligning their folded text with it.
-void AddCloseMatches(sqlite3 *db, const QString &query, QHash<qint64, double> &found)
+// Approximate matches: the rows sharing the most looked-up pairs with the
+// query, scored by aligning their folded text with it.
+void AddCloseMatches(sqlite3 *db, const QString &query, const PairRows &pairRows, QHash<qint64, double> &found)
 {
     QHash<qint64, int> shared;
-    QList<QList<qint64>> common;
-    for (const QString &pair : QueryPairs(query)) {
-        QList<qint64> ids = MatchingRows(db, "faq_lookup_pairs", Quoted(pair), kCommonPairRows + 1);
-        if (ids.size() > kCommonPairRows) {
-            common.append(std::move(ids));
-            continue;
-        }
+    for (const QList<qint64> &ids : pairRows.rare)
         for (qint64 id : ids)
             ++shared[id];
-    }
     if (shared.isEmpty()) {
         // Every pair is common: their first rows are better than nothing.
-        for (const QList<qint64> &ids : common)
+        for (const QList<qint64> &ids : pairRows.common)
             for (qint64 id : ids.mid(0, kRowsPerQuery))
                 ++shared[id];
     }
@@ -211,11 +300,13 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
         return BestHits(db, found, limit);
     }
     SyncLookupIndex(db);
-    AddExactMatches(db, query, found);
+    ReadSnapshot snapshot(db);
+    const PairRows pairRows = ReadPairRows(db, query);
+    AddExactMatches(db, query, pairRows, found);
     if (found.size() < limit)
         AddInitialsMatches(db, query, found);
     if (found.size() < limit)
-        AddCloseMatches(db, query, found);
+        AddCloseMatches(db, query, pairRows, found);
     return BestHits(db, found, limit);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// Correcting and deleting the questions a result list shows, and putting
+// deleted ones back, for every window that lists questions (the search
+// page, the quick-lookup window): "修改题目" (F2) opens the add-question form
+// on the line's row, "删除题目" (Delete) asks once and deletes it, and Ctrl+Z
+// within the window puts the latest deleted row back. After each change the
+// window searches again (Changed), so that its lines are the bank's.
+
+#include "questionbank/store/bank_edit.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractItemView;
+class QWidget;
+class TFormAdd;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace questionbank {
+
+class ResultListActions;
+
+class ResultEditing : public QObject {
+    Q_OBJECT
+public:
+    // The stored row that line `line` of the lists shows, or none.
+    using LineRow = std::function<std::optional<StoredQuestion>(int line)>;
+
+    // Gives `lists` the menu and the keys and `window` (the page or window
+    // holding them) the undo key; lives as long as `window`.
+    ResultEditing(platform::db::Connection &connection, const QList<QAbstractItemView *> &lists,
+                  QWidget *window, LineRow lineRow);
+    ~ResultEditing() override;
+
+    // The form "修改题目" opens (created after the windows that list).
+    void SetEditForm(TFormAdd *form) { editForm_ = form; }
+    // The lists' menu, for actions of the window's own.
+    ResultListActions *Actions() const { return actions_; }
+
+    // "修改题目": the form, above the window, filled with the line's row.
+    void EditLine(int line);
+    // "删除题目": asks once ("确定删除这道题吗？"), then deletes the line's row.
+    void DeleteLine(int line);
+    // Ctrl+Z: puts the latest deleted row back, if any.
+    void UndoDelete();
+
+signals:
+    // The bank changed under the lists: search again, keeping line `line`
+    // selected (-1: the line selected now). `countChanged` when rows were
+    // deleted or put back.
+    void Changed(int line, bool countChanged);
+
+private:
+    QWidget *window_;
+    LineRow lineRow_;
+    ResultListActions *actions_;
+    std::unique_ptr<DeletionUndo> undo_;
+    TFormAdd *editForm_ = nullptr;
+};
+
+} // namespace questionbank
