@@ -85,6 +85,8 @@ private slots:
     void duplicatesAreMarked_data();
     void duplicatesAreMarked();
     void bothLookupsAgreeOnABankWithoutIndex();
+    void duplicatesCompareEveryCharacter_data();
+    void duplicatesCompareEveryCharacter();
     void mergeAddsOnlyNewRowsAndTwiceAddsNothing();
     void mergeReadsSources_data();
     void mergeReadsSources();
@@ -218,6 +220,24 @@ void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
     searchtest::DropSearchIndex(bank.connection());
     const Rows rows = {{"乙题", "乙答"}, {"乙题", "x"}};
     QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows), (Marks{true, false}));
+}
+
+void BankCareTest::duplicatesCompareEveryCharacter_data()
+{
+    QTest::addColumn<questionbank::DuplicateLookup>("lookup");
+    QTest::newRow("index") << questionbank::DuplicateLookup::Index;
+    QTest::newRow("scan") << questionbank::DuplicateLookup::Scan;
+}
+
+// A text holding a NUL is the same only as the very same text, never as the
+// part before its NUL.
+void BankCareTest::duplicatesCompareEveryCharacter()
+{
+    QFETCH(questionbank::DuplicateLookup, lookup);
+    const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    DialogTestBank bank(kBank + Rows{{"前", "答"}, {nul, "答"}});
+    const Rows rows = {{nul, "答"}, {QStringLiteral("前") + QChar(0), "答"}, {QStringLiteral("前") + QChar(0) + "中", "答"}};
+    QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows, lookup), (Marks{true, false, false}));
 }
 
 void BankCareTest::mergeAddsOnlyNewRowsAndTwiceAddsNothing()

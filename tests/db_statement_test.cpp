@@ -1,6 +1,8 @@
 // The one statement type: every failure raises the engine's message, rows read
-// back as written, and a reset statement runs again with new values.
+// back as written, and a reset statement runs again with new values; rows held
+// in memory go into a table by one statement, every character kept.
 
+#include "platform/db/memory_rows.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -12,6 +14,23 @@ using platform::db::Statement;
 
 using Body = std::function<void(sqlite3 *)>;
 Q_DECLARE_METATYPE(Body)
+
+namespace {
+
+// Two columns of texts, keyed 10, 20, 30, ...
+class TwoColumns : public platform::db::MemoryRows {
+public:
+    explicit TwoColumns(QList<QStringList> rows) : rows_(std::move(rows)) {}
+    qsizetype RowCount() const override { return rows_.size(); }
+    int ColumnCount() const override { return 2; }
+    QString Text(qsizetype row, int column) const override { return rows_.at(row).at(column); }
+    qint64 Key(qsizetype row) const override { return (row + 1) * 10; }
+
+private:
+    QList<QStringList> rows_;
+};
+
+} // namespace
 
 class DbStatementTest : public QObject {
     Q_OBJECT
@@ -100,6 +119,44 @@ private slots:
         Statement count(db_, "SELECT count(*) FROM u");
         QVERIFY(count.Step());
         QCOMPARE(count.ColumnInt(0), 2);
+    }
+
+    void memoryRowsGoInByOneStatement()
+    {
+        const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+        const TwoColumns rows({{nul, QStringLiteral("\U0001F600")}, {QStringLiteral("'; --"), QString()}});
+        platform::db::EnableMemoryRows(db_);
+        platform::db::EnableMemoryRows(db_); // a second time only checks
+        Statement insert(db_, "INSERT INTO t(a, b, c) SELECT c0, rowid, c2 FROM memory_rows(?) ORDER BY rowid");
+        insert.BindRows(1, rows);
+        insert.Run();
+        Statement select(db_, "SELECT a, b, c IS NULL FROM t ORDER BY rowid");
+        QVERIFY(select.Step());
+        QCOMPARE(select.ColumnText(0), nul);
+        QVERIFY(select.ColumnIsText(0));
+        QCOMPARE(select.ColumnUtf8(0), nul.toUtf8());
+        QCOMPARE(select.ColumnInt(1), 10);
+        QCOMPARE(select.ColumnInt(2), 1); // a column past the rows' own reads as NULL
+        QVERIFY(select.Step());
+        QCOMPARE(select.ColumnText(0), QStringLiteral("'; --"));
+        QCOMPARE(select.ColumnInt(1), 20);
+        QVERIFY(!select.ColumnIsText(1));
+        QVERIFY(!select.Step());
+
+        // Only rows bound by the program are rows: a text in their place is none.
+        Statement count(db_, "SELECT count(*) FROM memory_rows('x')");
+        QVERIFY(count.Step());
+        QCOMPARE(count.ColumnInt(0), 0);
+    }
+
+    // A database's own views and triggers cannot reach the program's rows.
+    void memoryRowsAreNotForTheSchema()
+    {
+        platform::db::EnableMemoryRows(db_);
+        platform::db::ExecuteScript(db_, "CREATE VIEW v AS SELECT c0 FROM memory_rows(NULL)");
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("unsafe use")));
+        // Nor can a statement read it without rows bound.
+        QCOMPARE(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }), QStringLiteral("no query solution"));
     }
 };
 

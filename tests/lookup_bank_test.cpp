@@ -63,6 +63,8 @@ private slots:
     void pairsHeldByThousandsOfRows();
     void indexFollowsTheProgramsWrites();
     void indexFollowsOtherProgramsChanges();
+    void importAfterOtherProgramsChanges_data();
+    void importAfterOtherProgramsChanges();
     void rebuildAndOlderBanks();
     void bankToolFind();
 };
@@ -224,6 +226,45 @@ void LookupBankTest::indexFollowsOtherProgramsChanges()
     const QStringList emperors = Answers(LookUpQuestions(connection, "开国皇帝是谁", 10));
     QVERIFY(!emperors.contains("李渊"));
     QVERIFY(!emperors.contains("赵匡胤"));
+}
+
+// An import folds its rows ahead and stores them under the numbers the engine
+// gives one statement's rows; where those numbers are not what it expects, the
+// rows are folded from the table, and the index ends as if they had been.
+void LookupBankTest::importAfterOtherProgramsChanges_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("last row deleted, its number given again")
+        << "DELETE FROM t_faq WHERE rowid = (SELECT max(rowid) FROM t_faq)" << "乙";
+    QTest::newRow("largest number taken: new rows numbered at random")
+        << "INSERT INTO t_faq(rowid, question, answer) VALUES (9223372036854775807, '最大编号的题', '最大')"
+        << QString();
+}
+
+void LookupBankTest::importAfterOtherProgramsChanges()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, gone);
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    platform::db::ExecuteScript(connection.Handle(), script.toUtf8().constData());
+    platform::db::Query query(connection);
+    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+
+    platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
+    QVERIFY(noted.Step());
+    QCOMPARE(noted.ColumnInt(0), 0);
+    platform::db::Statement indexed(connection.Handle(),
+                                    "SELECT (SELECT count(*) FROM faq_lookup) = (SELECT count(*) FROM t_faq)");
+    QVERIFY(indexed.Step());
+    QCOMPARE(indexed.ColumnInt(0), 1);
+    QCOMPARE(FirstAnswer(connection, "长城始建于哪个时候"), QString("春秋战国"));
+    QCOMPARE(FirstAnswer(connection, "ylrdq"), QString("27天"));
+    QCOMPARE(FirstAnswer(connection, "开国皇帝是谁"), QString("李渊"));
+    if (!gone.isEmpty())
+        QVERIFY(!Answers(LookUpQuestions(connection, "同一道题", 10)).contains(gone));
 }
 
 void LookupBankTest::rebuildAndOlderBanks()

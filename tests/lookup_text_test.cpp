@@ -73,6 +73,9 @@ void LookupTextTest::indexTermsCoverEveryCharacter()
     // A character outside the basic plane is never cut in two.
     const QString wide = QString::fromUtf8("\xF0\xA0\x80\x80");
     QCOMPARE(questionbank::IndexTerms(wide + "a"), QStringList({wide + "a", "a"}));
+    // The stored form: the same terms, separated by blanks.
+    for (const QString &text : {QStringLiteral("孙中山"), QStringLiteral("1+2"), QString(), wide + "a"})
+        QCOMPARE(questionbank::IndexTermsText(FoldText(text)), questionbank::IndexTerms(FoldText(text)).join(' '));
     QCOMPARE(questionbank::QueryPairs(FoldText("哈哈哈哈")), QStringList({"哈哈"}));
 }
 

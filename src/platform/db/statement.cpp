@@ -1,6 +1,7 @@
 #include "platform/db/statement.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/memory_rows.h"
 #include "platform/error.h"
 
 #include <sqlite3.h>
@@ -84,6 +85,11 @@ void Statement::BindBlob(int index, const QByteArray &bytes)
     Check(sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
 }
 
+void Statement::BindRows(int index, const MemoryRows &rows)
+{
+    Check(sqlite3_bind_pointer(stmt_, index, const_cast<MemoryRows *>(&rows), kMemoryRowsPointerType, nullptr));
+}
+
 int Statement::ParameterCount() const
 {
     return sqlite3_bind_parameter_count(stmt_);
@@ -133,6 +139,17 @@ QString Statement::ColumnText(int column) const
 qint64 Statement::ColumnInt(int column) const
 {
     return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::ColumnIsText(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+}
+
+QByteArrayView Statement::ColumnUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
 QByteArray Statement::ColumnBlob(int column) const

@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 class Connection;
+class MemoryRows;
 
 // One prepared SQL statement, finalized however its scope is left. Every
 // failure (preparing, binding, stepping) raises platform::Error carrying the
@@ -38,6 +39,9 @@ public:
     void Bind(int index, const QVariant &value);
     void BindText(int index, const QString &text);
     void BindBlob(int index, const QByteArray &bytes);
+    // Rows read by the statement as memory_rows(?) (memory_rows.h); they
+    // must outlive the statement's run.
+    void BindRows(int index, const MemoryRows &rows);
     int ParameterCount() const;
 
     // Runs the statement to its next row: true when there is one, false
@@ -55,6 +59,11 @@ public:
     QString ColumnText(int column) const;
     qint64 ColumnInt(int column) const;
     QByteArray ColumnBlob(int column) const;
+    // Whether the current row's column holds a text (not NULL, a number or
+    // a blob), and that text's UTF-8 bytes as the engine holds them, without
+    // a copy: valid until the next Step or Reset. For passes over many rows.
+    bool ColumnIsText(int column) const;
+    QByteArrayView ColumnUtf8(int column) const;
 
 private:
     void Prepare(const QByteArray &sql);

@@ -111,12 +111,28 @@ QString PinyinInitials(const QString &folded)
 
 QStringList IndexTerms(const QString &folded)
 {
-    const QStringList characters = TermCharacters(folded);
-    QStringList terms;
-    for (qsizetype i = 0; i + 1 < characters.size(); ++i)
-        terms.append(characters.at(i) + characters.at(i + 1));
-    if (!characters.isEmpty())
-        terms.append(characters.back());
+    return IndexTermsText(folded).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString IndexTermsText(const QString &folded)
+{
+    QString terms;
+    terms.reserve(folded.size() * 3);
+    char32_t previous = 0; // the last letter or number seen
+    bool any = false;
+    ForEachCodePoint(folded, [&](char32_t c) {
+        if (!QChar::isLetterOrNumber(c))
+            return;
+        if (any) {
+            Append(terms, previous);
+            Append(terms, c);
+            terms += QLatin1Char(' ');
+        }
+        previous = c;
+        any = true;
+    });
+    if (any)
+        Append(terms, previous);
     return terms;
 }
 

@@ -29,6 +29,11 @@ QString PinyinInitials(const QString &folded);
 // a single letter or number gives that character alone.
 QStringList IndexTerms(const QString &folded);
 
+// The same terms as one text, separated by blanks: the form the index
+// stores, built without a string per character (it runs for every stored
+// question).
+QString IndexTermsText(const QString &folded);
+
 // The distinct pairs of a folded query, in order of first appearance.
 QStringList QueryPairs(const QString &folded);
 

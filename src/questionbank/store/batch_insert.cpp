@@ -1,52 +1,54 @@
 #include "questionbank/store/batch_insert.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/memory_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <future>
 
 namespace questionbank {
 
 namespace {
 
-using platform::db::ExecuteScript;
-
-// The rows are staged in a temporary table, then stored in t_faq by one
-// statement. One statement rather than one per row because the search
-// index's full-text table writes its pending terms out at every statement of
-// a transaction: row by row, 100 000 rows take ten times longer. The texts
-// are bound one by one, so every character, NUL included, is stored as typed.
-void InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
-{
-    ExecuteScript(db, "CREATE TEMP TABLE IF NOT EXISTS import_rows(question TEXT, answer TEXT);"
-                      "DELETE FROM temp.import_rows");
+// The questions and answers as the columns of memory_rows.
+class RowTexts : public platform::db::MemoryRows {
+public:
+    explicit RowTexts(const QList<QuestionRow> &rows) : rows_(rows) {}
+    qsizetype RowCount() const override { return rows_.size(); }
+    int ColumnCount() const override { return 2; }
+    QString Text(qsizetype row, int column) const override
     {
-        platform::db::Statement stage(db, "INSERT INTO temp.import_rows(question, answer) VALUES(?, ?)");
-        for (const QuestionRow &row : rows) {
-            stage.BindText(1, row.question);
-            stage.BindText(2, row.answer);
-            stage.Run();
-            stage.Reset();
-        }
+        return column == 0 ? rows_.at(row).question : rows_.at(row).answer;
     }
-    ExecuteScript(db, "INSERT INTO t_faq(question,answer) "
-                      "SELECT question, answer FROM temp.import_rows ORDER BY rowid;"
-                      "DELETE FROM temp.import_rows");
+
+private:
+    const QList<QuestionRow> &rows_;
+};
+
+// The rows go into t_faq by one statement, in their order. One statement
+// rather than one per row because the search index's full-text table writes
+// its pending terms out at every statement of a transaction: row by row,
+// 100 000 rows take several times longer. Every character, NUL included, is
+// stored as typed. Returns the largest rowid before the insert (0 for an
+// empty table).
+qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
+{
+    platform::db::Statement largest(db, "SELECT max(rowid) FROM t_faq");
+    largest.Step();
+    const qint64 largestBefore = largest.ColumnInt(0);
+    platform::db::EnableMemoryRows(db);
+    const RowTexts texts(rows);
+    platform::db::Statement insert(db, "INSERT INTO t_faq(question, answer) "
+                                       "SELECT c0, c1 FROM memory_rows(?) ORDER BY rowid");
+    insert.BindRows(1, texts);
+    insert.Run();
+    return largestBefore;
 }
 
 } // namespace
-
-QString QuestionRowsAsJson(const QList<QuestionRow> &rows)
-{
-    QJsonArray array;
-    for (const QuestionRow &row : rows)
-        array.append(QJsonArray{row.question, row.answer});
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
 
 void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work)
 {
@@ -68,10 +70,17 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
 {
     if (rows.isEmpty())
         return;
-    platform::db::Connection &connection = query.GetConnection();
-    InsertInOneStatement(connection.Handle(), rows);
-    // The lookup index takes the new rows in the same transaction.
-    SyncLookupIndex(connection.Handle());
+    sqlite3 *db = query.GetConnection().Handle();
+    if (!HasLookupIndex(db)) {
+        InsertInOneStatement(db, rows);
+        return;
+    }
+    // The lookup index takes the new rows in the same transaction. Their
+    // questions are folded on another thread while the rows are written.
+    std::future<QList<LookupForms>> folding =
+        std::async(std::launch::async, [&rows] { return FoldForLookup(rows); });
+    const qint64 largestBefore = InsertInOneStatement(db, rows);
+    IndexAppendedRows(db, largestBefore, folding.get());
 }
 
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)

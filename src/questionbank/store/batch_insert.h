@@ -21,10 +21,6 @@ namespace questionbank {
 // opened first.
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
 
-// `rows` as one JSON array of [question, answer] pairs, the form in which
-// many rows are bound to one statement.
-QString QuestionRowsAsJson(const QList<QuestionRow> &rows);
-
 // The same inside a transaction the caller has opened.
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
 

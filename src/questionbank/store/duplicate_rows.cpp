@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "questionbank/store/batch_insert.h"
+#include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
 
 #include <QHash>
@@ -54,38 +54,37 @@ bool BankHolds(Query &query, const QuestionRow &row)
     return found;
 }
 
-// The rows go into a temporary table with an index on the two texts; one
-// pass over t_faq (forced to be the outer loop) then looks each bank row up
-// in that index.
+// One pass over t_faq compares each bank row with the incoming rows through
+// a hash of their texts. The texts are compared as the UTF-8 bytes the engine
+// holds (a bound text is stored as its UTF-8), so every character, NUL
+// included, counts, and a row the bank holds as anything but two texts
+// matches nothing, as with the engine's own "=".
 QSet<qsizetype> HeldByScan(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
-    const QString json = QuestionRowsAsJson(rows);
-
-    Query query(connection);
-    auto run = [&query](const QString &statement, const QVariantList &values = {}) {
-        platform::db::RunCommandSequence(query, statement, values);
-    };
-    run(QStringLiteral("DROP TABLE IF EXISTS temp.orvalin_incoming"));
-    run(QStringLiteral("CREATE TEMP TABLE orvalin_incoming(n INTEGER PRIMARY KEY, question TEXT, answer TEXT)"));
-    QSet<qsizetype> held;
-    try {
-        run(QStringLiteral("INSERT INTO temp.orvalin_incoming(n, question, answer) "
-                           "SELECT key, json_extract(value, '$[0]'), json_extract(value, '$[1]') "
-                           "FROM json_each(?)"),
-            {json});
-        run(QStringLiteral("CREATE INDEX temp.orvalin_incoming_texts ON orvalin_incoming(question, answer)"));
-        platform::db::RunQuerySequence(
-            query, QStringLiteral("SELECT DISTINCT s.n AS n FROM t_faq f CROSS JOIN temp.orvalin_incoming s "
-                                  "WHERE s.question = f.question AND s.answer = f.answer"));
-        for (query.First(); !query.Eof(); query.Next())
-            held.insert(query.FieldAsString(QStringLiteral("n")).toLongLong());
-        query.SetActive(false);
-    } catch (...) {
-        query.SetActive(false);
-        run(QStringLiteral("DROP TABLE IF EXISTS temp.orvalin_incoming"));
-        throw;
+    QList<QByteArray> questions, answers;
+    questions.reserve(rows.size());
+    answers.reserve(rows.size());
+    QMultiHash<size_t, qsizetype> byHash;
+    byHash.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        questions.append(rows.at(i).question.toUtf8());
+        answers.append(rows.at(i).answer.toUtf8());
+        byHash.insert(qHashMulti(0, QByteArrayView(questions.back()), QByteArrayView(answers.back())), i);
     }
-    run(QStringLiteral("DROP TABLE temp.orvalin_incoming"));
+
+    QSet<qsizetype> held;
+    platform::db::Statement scan(connection, QStringLiteral("SELECT question, answer FROM t_faq"));
+    while (scan.Step()) {
+        if (!scan.ColumnIsText(0) || !scan.ColumnIsText(1))
+            continue;
+        const QByteArrayView question = scan.ColumnUtf8(0);
+        const QByteArrayView answer = scan.ColumnUtf8(1);
+        const auto [first, last] = byHash.equal_range(qHashMulti(0, question, answer));
+        for (auto it = first; it != last; ++it) {
+            if (questions.at(*it) == question && answers.at(*it) == answer)
+                held.insert(*it);
+        }
+    }
     return held;
 }
 

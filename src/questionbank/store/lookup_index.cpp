@@ -1,11 +1,10 @@
 #include "questionbank/store/lookup_index.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/memory_rows.h"
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <sqlite3.h>
 
 namespace questionbank {
@@ -82,6 +81,97 @@ QList<NotedRow> NextNotedRows(sqlite3 *db, qint64 after)
     return rows;
 }
 
+// Rows of the index as memory_rows: rowid the row's id, c0 the folded text,
+// c1 the initials, c2 the terms.
+class FormRows : public platform::db::MemoryRows {
+public:
+    void Append(qint64 id, LookupForms forms)
+    {
+        ids_.append(id);
+        forms_.append(std::move(forms));
+    }
+    bool IsEmpty() const { return ids_.isEmpty(); }
+
+    qsizetype RowCount() const override { return ids_.size(); }
+    int ColumnCount() const override { return 3; }
+    QString Text(qsizetype row, int column) const override
+    {
+        const LookupForms &forms = forms_.at(row);
+        return column == 0 ? forms.folded : column == 1 ? forms.initials : forms.terms;
+    }
+    qint64 Key(qsizetype row) const override { return ids_.at(row); }
+
+private:
+    QList<qint64> ids_;
+    QList<LookupForms> forms_;
+};
+
+// Each table is written by one statement for all the rows: the full-text
+// tables write their pending terms out at every statement.
+void RunOverRows(sqlite3 *db, const char *sql, const FormRows &rows)
+{
+    Statement statement(db, sql);
+    statement.BindRows(1, rows);
+    statement.Run();
+}
+
+void AddForms(sqlite3 *db, const FormRows &rows)
+{
+    RunOverRows(db, "INSERT INTO faq_lookup(id, folded, initials) SELECT rowid, c0, c1 FROM memory_rows(?)", rows);
+    RunOverRows(db, "INSERT INTO faq_lookup_pairs(rowid, terms) SELECT rowid, c2 FROM memory_rows(?)", rows);
+    RunOverRows(db, "INSERT INTO faq_lookup_initials(rowid, initials) SELECT rowid, c1 FROM memory_rows(?)", rows);
+}
+
+// The contentless full-text tables forget a row only when told the terms it
+// was indexed under: `rows` holds the forms the index has.
+void RemoveForms(sqlite3 *db, const FormRows &rows)
+{
+    RunOverRows(db, "INSERT INTO faq_lookup_pairs(faq_lookup_pairs, rowid, terms) "
+                    "SELECT 'delete', rowid, c2 FROM memory_rows(?)", rows);
+    RunOverRows(db, "INSERT INTO faq_lookup_initials(faq_lookup_initials, rowid, initials) "
+                    "SELECT 'delete', rowid, c1 FROM memory_rows(?)", rows);
+    RunOverRows(db, "DELETE FROM faq_lookup WHERE id IN (SELECT rowid FROM memory_rows(?))", rows);
+}
+
+// Folds the rows noted in faq_lookup_stale, from the table, and clears the notes.
+void CatchUpNotedRows(sqlite3 *db)
+{
+    platform::db::EnableMemoryRows(db);
+    qint64 last = -1;
+    for (QList<NotedRow> rows = NextNotedRows(db, last); !rows.isEmpty(); rows = NextNotedRows(db, last)) {
+        FormRows removed, added;
+        for (const NotedRow &row : rows) {
+            if (row.indexed)
+                removed.Append(row.id, {row.oldFolded, row.oldInitials, IndexTermsText(row.oldFolded)});
+            if (row.inTable)
+                added.Append(row.id, FoldForLookup(row.question));
+        }
+        if (!removed.IsEmpty())
+            RemoveForms(db, removed);
+        if (!added.IsEmpty())
+            AddForms(db, added);
+        last = rows.back().id;
+    }
+    Statement done(db, "DELETE FROM faq_lookup_stale WHERE id <= ?");
+    done.Bind(1, last);
+    done.Run();
+}
+
+// Whether the index holds a row numbered past `id`: one that another program
+// deleted from the end of t_faq, its note not caught up yet.
+bool IndexHoldsIdsAfter(sqlite3 *db, qint64 id)
+{
+    Statement indexed(db, "SELECT 1 FROM faq_lookup WHERE id > ? LIMIT 1");
+    indexed.Bind(1, id);
+    return indexed.Step();
+}
+
+bool HasNotedRows(sqlite3 *db)
+{
+    Statement any(db, "SELECT 1 FROM faq_lookup_stale LIMIT 1");
+    return any.Step();
+}
+
 } // namespace
 
 QStringList LookupSchemaStatements()
@@ -150,72 +240,52 @@ bool EnsureLookupIndex(platform::db::Connection &connection)
 
 void SyncLookupIndex(sqlite3 *db)
 {
+    if (!HasLookupIndex(db) || !HasNotedRows(db))
+        return;
+    AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
+}
+
+LookupForms FoldForLookup(const QString &question)
+{
+    LookupForms forms;
+    forms.folded = FoldText(question);
+    forms.initials = PinyinInitials(forms.folded);
+    forms.terms = IndexTermsText(forms.folded);
+    return forms;
+}
+
+QList<LookupForms> FoldForLookup(const QList<QuestionRow> &rows)
+{
+    QList<LookupForms> forms;
+    forms.reserve(rows.size());
+    for (const QuestionRow &row : rows)
+        forms.append(FoldForLookup(row.question));
+    return forms;
+}
+
+void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForms> &forms)
+{
     if (!HasLookupIndex(db))
         return;
-    {
-        Statement any(db, "SELECT 1 FROM faq_lookup_stale LIMIT 1");
-        if (!any.Step())
-            return;
-    }
-    // Each batch goes in with one statement per table, the values bound as
-    // one JSON array: the full-text tables write their pending terms out at
-    // every statement, so row by row would cost ten times as much.
-    AllOrNothing(db, "lookup_sync", [db] {
-        Statement removePairs(db, "INSERT INTO faq_lookup_pairs(faq_lookup_pairs, rowid, terms) "
-                                  "SELECT 'delete', json_extract(value, '$[0]'), json_extract(value, '$[1]') "
-                                  "FROM json_each(?)");
-        Statement removeInitials(db, "INSERT INTO faq_lookup_initials(faq_lookup_initials, rowid, initials) "
-                                     "SELECT 'delete', json_extract(value, '$[0]'), json_extract(value, '$[2]') "
-                                     "FROM json_each(?)");
-        Statement removeRows(db, "DELETE FROM faq_lookup WHERE id IN "
-                                 "(SELECT json_extract(value, '$[0]') FROM json_each(?))");
-        Statement addRows(db, "INSERT INTO faq_lookup(id, folded, initials) SELECT json_extract(value, '$[0]'), "
-                              "json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each(?)");
-        Statement addPairs(db, "INSERT INTO faq_lookup_pairs(rowid, terms) SELECT json_extract(value, '$[0]'), "
-                               "json_extract(value, '$[3]') FROM json_each(?)");
-        Statement addInitials(db, "INSERT INTO faq_lookup_initials(rowid, initials) SELECT "
-                                  "json_extract(value, '$[0]'), json_extract(value, '$[2]') FROM json_each(?)");
-        Statement done(db, "DELETE FROM faq_lookup_stale WHERE id <= ?");
-        auto run = [](Statement &statement, const QByteArray &json) {
-            statement.Reset();
-            statement.BindText(1, QString::fromUtf8(json));
-            statement.Run();
-        };
-
-        qint64 last = -1;
-        for (QList<NotedRow> rows = NextNotedRows(db, last); !rows.isEmpty();
-             rows = NextNotedRows(db, last)) {
-            // [id, terms, initials] of the forms to forget, [id, folded,
-            // initials, terms] of the new ones. The contentless indexes forget
-            // a row only when told the terms it was indexed under, which
-            // faq_lookup still holds.
-            QJsonArray removed, added;
-            for (const NotedRow &row : rows) {
-                if (row.indexed)
-                    removed.append(QJsonArray{row.id, IndexTerms(row.oldFolded).join(QLatin1Char(' ')),
-                                              row.oldInitials});
-                if (row.inTable) {
-                    const QString folded = FoldText(row.question);
-                    added.append(QJsonArray{row.id, folded, PinyinInitials(folded),
-                                            IndexTerms(folded).join(QLatin1Char(' '))});
-                }
-            }
-            if (!removed.isEmpty()) {
-                const QByteArray json = QJsonDocument(removed).toJson(QJsonDocument::Compact);
-                run(removePairs, json);
-                run(removeInitials, json);
-                run(removeRows, json);
-            }
-            if (!added.isEmpty()) {
-                const QByteArray json = QJsonDocument(added).toJson(QJsonDocument::Compact);
-                run(addRows, json);
-                run(addPairs, json);
-                run(addInitials, json);
-            }
-            last = rows.back().id;
+    // Without a rowid given, the engine numbers each new row one past the
+    // largest, so one statement's rows run on from largestBefore in their
+    // order; only a table that has reached the largest rowid numbers at random.
+    const qint64 last = sqlite3_last_insert_rowid(db);
+    const bool numberedInOrder = last > largestBefore && last - largestBefore == forms.size();
+    AllOrNothing(db, "lookup_append", [&] {
+        if (numberedInOrder && !IndexHoldsIdsAfter(db, largestBefore)) {
+            platform::db::EnableMemoryRows(db);
+            FormRows rows;
+            for (qsizetype i = 0; i < forms.size(); ++i)
+                rows.Append(largestBefore + 1 + i, forms.at(i));
+            AddForms(db, rows);
+            Statement done(db, "DELETE FROM faq_lookup_stale WHERE id > ? AND id <= ?");
+            done.Bind(1, largestBefore);
+            done.Bind(2, last);
+            done.Run();
         }
-        done.Bind(1, last);
-        done.Run();
+        if (HasNotedRows(db))
+            CatchUpNotedRows(db);
     });
 }
 

@@ -17,6 +17,9 @@
 // the folding itself needs this program, which catches up with the noted
 // rows after its own writes and before every lookup.
 
+#include "questionbank/store/bank_file.h"
+
+#include <QList>
 #include <QStringList>
 
 struct sqlite3;
@@ -49,6 +52,25 @@ bool EnsureLookupIndex(platform::db::Connection &connection);
 // all or nothing. Costs one read of an empty table when nothing is noted;
 // does nothing on a bank without the index. Errors of the engine are raised as platform::Error.
 void SyncLookupIndex(sqlite3 *db);
+
+// What the index stores of one question (text_fold.h).
+struct LookupForms {
+    QString folded;
+    QString initials;
+    QString terms; // the index terms, separated by blanks
+};
+LookupForms FoldForLookup(const QString &question);
+// The forms of every row's question, in order.
+QList<LookupForms> FoldForLookup(const QList<QuestionRow> &rows);
+
+// After one statement appended rows to t_faq, the engine numbering them on
+// from `largestBefore` (the largest rowid before it), stores the forms of
+// those rows, folded ahead (FoldForLookup, in the rows' order), and clears
+// their notes; then catches up with any other noted rows. When the numbers
+// are not that run, or the index still holds one of them (another program
+// deleted the last rows), the rows are folded from the table instead, as
+// noted rows. All or nothing.
+void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForms> &forms);
 
 // Empties the index and builds it again from t_faq (after a repair of the
 // bank, or when the engine reports it damaged).
