@@ -1,13 +1,20 @@
 // Search-as-you-type on the page "科举助手": the time from setting the
-// keyword's text to both lists holding their lines and the question list's
-// extent set (the handler), and to the window having processed its events
-// after it (layout and paint), for banks of 10 000, 100 000 and 1 000 000
-// generated questions and keywords of 2, 3 and 4 characters with few, many
-// and no hits; beside it a naive baseline: an unindexed LIKE scan feeding two
-// item-based QListWidgets and measuring every line with the font metrics.
+// keyword's text to the end of the keystroke's handler, to the first screen
+// painted (the window having processed its events after it: layout and
+// paint), and to the complete result (both lists holding every line and the
+// question list's extent set, painted), for banks of 10 000, 100 000 and
+// 1 000 000 generated questions and keywords of 2, 3 and 4 characters with
+// few, many and no hits, and the keywords players hit: one found in every
+// question and one in a third of them; beside it a naive baseline: an
+// unindexed LIKE scan feeding two item-based QListWidgets and measuring every
+// line with the font metrics. For each bank, the search index is built as a
+// bank made before banks had one gets it, on its own thread, and the longest
+// pause of the event loop meanwhile is recorded by a timer ticking every 5 ms.
 //
-//   search_bench [--quick]     --quick (or ORVALIN_BENCH_QUICK=1) skips the
-//                              1 000 000-question bank
+//   search_bench [--quick] [--players] [--size N]
+//      --quick (or ORVALIN_BENCH_QUICK=1) skips the 1 000 000-question bank
+//      --players runs only the keywords players hit, without baseline
+//      --size N runs only the bank of N questions
 //
 // Each keystroke is timed as typed: the keyword's text is first set to the
 // keyword without its last character (untimed; it may run a search of its
@@ -18,6 +25,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/messages.h"
+#include "questionbank/index_builder.h"
+#include "questionbank/search_filler.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_search.h"
@@ -28,6 +37,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <ctime>
@@ -70,6 +80,8 @@ std::vector<KeywordCase> KeywordCases(int bankSize)
         {"4 chars, few", FromCodes({0x9A80, 0x8F80, 0x9B10, 0x9C00}), few},
         {"4 chars, many", FromCodes({0x9A81, 0x8F81, 0x9B11, 0x9C01}), many},
         {"4 chars, none", FromCodes({0x9F05, 0x9F06, 0x9F07, 0x9F08}), 0},
+        {"every row", FromCodes({0x9D00, 0x9D01}), bankSize},
+        {"a third", FromCodes({0x9D10, 0x9D11}), bankSize / 3},
     };
 }
 
@@ -159,7 +171,43 @@ private:
     int extent_ = 0;
 };
 
-void RunBank(int size, bool withBaseline)
+struct IndexBuild {
+    double ms = 0;
+    double longestPauseMs = 0;
+    bool built = false;
+};
+
+// Builds the index of the open bank as the search page does for a bank
+// without one, while a timer ticking every 5 ms records the longest pause of
+// the event loop.
+IndexBuild BuildIndexInBackground(const QString &connectionString)
+{
+    IndexBuild result;
+    questionbank::IndexBuilder builder(connectionString);
+    QElapsedTimer clock, sinceTick;
+    QTimer ticker;
+    ticker.setInterval(5);
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        result.longestPauseMs = std::max(result.longestPauseMs, Milliseconds(sinceTick));
+        sinceTick.restart();
+    });
+    bool finished = false;
+    QObject::connect(&builder, &questionbank::IndexBuilder::Finished, [&](bool built) {
+        result.built = built;
+        finished = true;
+    });
+    clock.start();
+    sinceTick.start();
+    ticker.start();
+    builder.Start();
+    while (!finished)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    result.ms = Milliseconds(clock);
+    return result;
+}
+
+void RunBank(int size, bool withBaseline, bool playersOnly)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("faq.db"));
@@ -180,49 +228,58 @@ void RunBank(int size, bool withBaseline)
               "DROP TABLE faq_search_terms", "DROP TABLE faq_search"})
             platform::db::RunCommandSequence(drop, QString::fromLatin1(statement));
     }
-    timer.restart();
-    const bool indexed = questionbank::EnsureSearchIndex(*form.ADOConnection1);
-    const double indexMs = Milliseconds(timer);
     form.suiPageControl1->ShowPage(form.suiTabSheet4);
     form.show();
     QApplication::processEvents();
+    const IndexBuild build = BuildIndexInBackground(form.ADOConnection1->ConnectionString());
 
     std::printf("\n%d questions: bank created with its index in %.0f ms (%.1f MB); the index "
-                "alone, as the first open of an older bank builds it: %.0f ms%s\n",
-                size, createMs, double(QFileInfo(path).size()) / 1048576.0, indexMs,
-                indexed ? "" : " (NO INDEX: scanning)");
-    std::printf("%-15s %6s %8s | %8s %8s %8s | %8s %8s | %9s %9s | %7s\n", "keyword", "hits",
-                "query", "handler", "p95", "cpu", "painted", "p95", "baseline", "p95", "speedup");
+                "built on its own thread, as the first open of an older bank builds it: %.0f ms%s, "
+                "longest event-loop pause meanwhile %.1f ms\n",
+                size, createMs, double(QFileInfo(path).size()) / 1048576.0, build.ms,
+                build.built ? "" : " (NO INDEX: scanning)", build.longestPauseMs);
+    std::printf("%-15s %7s %8s | %8s %8s | %8s %8s | %8s %8s | %9s %9s | %7s\n", "keyword", "hits",
+                "query", "handler", "p95", "screen", "p95", "complete", "p95", "baseline", "p95",
+                "speedup");
 
-    const int repetitions = size >= 1000000 ? 25 : 60;
-    const int baselineRepetitions = size >= 1000000 ? 7 : 15;
     BaselinePage baseline(*form.ADOConnection1);
     platform::db::Query searchQuery(*form.ADOConnection1);
 
     for (const KeywordCase &c : cases) {
+        // The common keywords' full statement and naive page take seconds
+        // each at a million questions: they are timed on fewer keystrokes.
+        const bool common = c.planted > 10000;
+        if (playersOnly && !common)
+            continue;
+        const int repetitions = size >= 1000000 ? (common ? 5 : 25) : (common ? 15 : 60);
+        const int baselineRepetitions = size >= 1000000 || common ? 5 : 15;
         const QString prefix = c.keyword.left(c.keyword.size() - 1);
-        std::vector<double> handler, handlerCpu, painted, query, naive;
+        std::vector<double> handler, painted, complete, query, naive;
         int hits = 0;
         for (int r = 0; r < repetitions; ++r) {
             form.EdtFound->setText(prefix);
             QApplication::processEvents();
-            const std::clock_t cpuStart = std::clock();
             timer.restart();
             form.EdtFound->setText(c.keyword);
             handler.push_back(Milliseconds(timer));
-            handlerCpu.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
             QApplication::processEvents();
             painted.push_back(Milliseconds(timer));
+            while (form.SearchFill->Busy())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents();
+            complete.push_back(Milliseconds(timer));
             hits = form.QuestionLines->rowCount();
 
-            timer.restart();
-            questionbank::FindQuestions(searchQuery, c.keyword);
-            query.push_back(Milliseconds(timer));
+            if (r < (common ? 2 : repetitions)) {
+                timer.restart();
+                questionbank::FindQuestions(searchQuery, c.keyword);
+                query.push_back(Milliseconds(timer));
+            }
         }
         if (hits != c.planted)
             std::printf("!! %s: %d hits, %d planted\n", qPrintable(c.label), hits, c.planted);
         Stats naiveStats;
-        if (withBaseline) {
+        if (withBaseline && !playersOnly && !(common && size >= 1000000)) {
             for (int r = 0; r < baselineRepetitions; ++r) {
                 baseline.Search(prefix);
                 QApplication::processEvents();
@@ -236,11 +293,11 @@ void RunBank(int size, bool withBaseline)
             naiveStats = Summarise(naive);
         }
         const Stats h = Summarise(handler), p = Summarise(painted), q = Summarise(query);
-        const Stats cpu = Summarise(handlerCpu);
-        std::printf("%-15s %6d %8.2f | %8.2f %8.2f %8.2f | %8.2f %8.2f | %9.2f %9.2f | %6.0fx\n",
-                    qPrintable(c.label), hits, q.median, h.median, h.p95, cpu.median, p.median, p.p95,
-                    naiveStats.median, naiveStats.p95,
-                    withBaseline && p.median > 0 ? naiveStats.median / p.median : 0.0);
+        const Stats done = Summarise(complete);
+        std::printf("%-15s %7d %8.2f | %8.2f %8.2f | %8.2f %8.2f | %8.2f %8.2f | %9.2f %9.2f | %6.0fx\n",
+                    qPrintable(c.label), hits, q.median, h.median, h.p95, p.median, p.p95, done.median,
+                    done.p95, naiveStats.median, naiveStats.p95,
+                    naiveStats.median > 0 && done.median > 0 ? naiveStats.median / done.median : 0.0);
         std::fflush(stdout);
     }
     form.hide();
@@ -252,19 +309,31 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     bool quick = qEnvironmentVariableIntValue("ORVALIN_BENCH_QUICK") != 0;
-    for (int i = 1; i < argc; ++i)
+    bool players = false;
+    int onlySize = 0;
+    for (int i = 1; i < argc; ++i) {
         quick = quick || QByteArray(argv[i]) == "--quick";
+        players = players || QByteArray(argv[i]) == "--players";
+        if (QByteArray(argv[i]) == "--size" && i + 1 < argc)
+            onlySize = QByteArray(argv[++i]).toInt();
+    }
 
     std::printf("Search as you type: times in ms, median and 95th percentile per keystroke.\n"
                 "query: the search statement with its rows read; handler: setting the\n"
-                "keyword's text until both lists hold their lines and the extent is set\n"
-                "(cpu: the process's processor time for it, less disturbed by a busy machine);\n"
-                "painted: the same plus the window's event processing (layout, paint);\n"
-                "baseline: LIKE scan + two QListWidgets + every line measured, painted.\n");
-    RunBank(10000, true);
-    RunBank(100000, true);
+                "keyword's text until the keystroke's handler returns (a small result is\n"
+                "complete then); screen: the same plus the window's event processing, the\n"
+                "first screen of lines painted; complete: until both lists hold every line\n"
+                "and the extent is set, painted; baseline: LIKE scan + two QListWidgets +\n"
+                "every line measured, painted (speedup: baseline / complete).\n");
+    if (onlySize > 0) {
+        RunBank(onlySize, true, players);
+        return 0;
+    }
+    if (!players)
+        RunBank(10000, true, players);
+    RunBank(100000, true, players);
     if (!quick)
-        RunBank(1000000, true);
+        RunBank(1000000, true, players);
     else
         std::printf("\n(--quick: the 1 000 000-question bank is skipped)\n");
     return 0;

@@ -36,7 +36,9 @@ class TFormBoli;
 class LookupWindow;
 class SearchResultModel;
 namespace questionbank {
+class IndexBuilder;
 class ResultEditing;
+class SearchFiller;
 }
 
 class TFormBaby : public platform::SkinWindow {
@@ -150,7 +152,10 @@ public:
     SearchListView *MemoAnswer = nullptr;
     SearchResultModel *QuestionLines = nullptr;
     SearchResultModel *AnswerLines = nullptr;
+    questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
     QLabel *LabNum = nullptr;
+    QLabel *LabIndex = nullptr; // "正在建立索引 37%" while the search index is built
+    questionbank::IndexBuilder *IndexBuild = nullptr; // a bank's first search index
     QLabel *Label20 = nullptr;
     QLabel *Label21 = nullptr;
     QLabel *Label22 = nullptr;
@@ -208,8 +213,6 @@ public:
     int QuestionExtent() const;
 
     // ---- page "科举助手": correcting and deleting listed questions ----
-    // The rowid of each listed row, line k of both lists being ResultIds[k].
-    QList<qint64> ResultIds;
     // "修改题目" (F2) and "删除题目" (Delete) on a line of either list, and
     // Ctrl+Z, which puts the last deleted question back. Each searches
     // again, so the two lists stay paired, and updates the count.

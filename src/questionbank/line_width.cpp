@@ -60,7 +60,7 @@ qreal LineWidthMeter::EstimateNumber(qsizetype k)
     return width;
 }
 
-int LineWidthMeter::WidestNumberedLine(const QStringList &texts)
+int LineWidthMeter::WidestNumberedLine(const QStringList &texts, qsizetype firstNumber)
 {
     exactlyMeasured_ = 0;
     if (texts.isEmpty())
@@ -69,14 +69,14 @@ int LineWidthMeter::WidestNumberedLine(const QStringList &texts)
     estimates.reserve(texts.size());
     qreal widestEstimate = 0;
     for (qsizetype k = 0; k < texts.size(); ++k) {
-        estimates.push_back(EstimateNumber(k) + Estimate(texts.at(k)));
+        estimates.push_back(EstimateNumber(firstNumber + k) + Estimate(texts.at(k)));
         widestEstimate = qMax(widestEstimate, estimates.back());
     }
     int widest = 0;
     for (qsizetype k = 0; k < texts.size(); ++k) {
         if (estimates[k] + kEstimateMargin < widestEstimate)
             continue;
-        const QString line = QString::number(k) + QLatin1Char('-') + texts.at(k);
+        const QString line = QString::number(firstNumber + k) + QLatin1Char('-') + texts.at(k);
         widest = qMax(widest, metrics_.horizontalAdvance(line));
         ++exactlyMeasured_;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 // The width in pixels of the widest of many numbered lines ("k-text", k
-// counting from 0) in one font, as QFontMetrics::horizontalAdvance measures
+// counting from 0, or from the number of lines before them) in one font, as QFontMetrics::horizontalAdvance measures
 // each line, without building or shaping every line: each line is first estimated from a table of character advances,
 // which is exact for lines without kerning or ligatures, and only the lines
 // whose estimate comes within a few pixels of the widest estimate are
-// measured exactly.
+// measured exactly. One meter serves one thread; another thread makes its own.
 
 #include <QFont>
 #include <QFontMetrics>
@@ -18,7 +18,8 @@ class LineWidthMeter {
 public:
     explicit LineWidthMeter(const QFont &font);
 
-    int WidestNumberedLine(const QStringList &texts);
+    // The lines numbered firstNumber, firstNumber + 1, ...
+    int WidestNumberedLine(const QStringList &texts, qsizetype firstNumber = 0);
     const QFont &Font() const { return font_; }
 
     // The estimate for one text (sum of its characters' advances).

@@ -7,7 +7,9 @@
 #include "platform/handler_guard.h"
 #include "questionbank/Frmadd.h"
 #include "questionbank/Frmboli.h"
+#include "questionbank/index_builder.h"
 #include "questionbank/lookup_window.h"
+#include "questionbank/search_filler.h"
 #include "questionbank/search_list_view.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
@@ -19,8 +21,6 @@
 namespace {
 
 constexpr int kListItemHeight = 13;
-// The question list scrolls sideways this far past its widest line.
-constexpr int kExtentMargin = 20;
 // Keywords of this many GBK bytes or fewer run no search.
 constexpr int kShortestKeywordBytes = 2;
 
@@ -40,6 +40,8 @@ const LabelDef kLabels[] = {
     {&TFormBaby::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
     {&TFormBaby::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
     {&TFormBaby::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
+    // Shown while the search index is built, beside the count.
+    {&TFormBaby::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, ""},
     {&TFormBaby::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
     {&TFormBaby::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
      "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
@@ -58,6 +60,11 @@ const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
+// A bank without search index up to this many questions gets it at once
+// (a few milliseconds); a larger one gets it on a thread of its own.
+constexpr int kIndexAtOnceRows = 2000;
+const QString kIndexProgressText = QStringLiteral("正在建立索引 %1%");
+
 } // namespace
 
 void TFormBaby::BuildSearchPage()
@@ -69,6 +76,7 @@ void TFormBaby::BuildSearchPage()
                                                 def.heading ? platform::UiFont(13, true) : platform::UiFont());
     }
     LabQ->hide();
+    LabIndex->hide();
 
     EdtFound = new platform::SkinEdit(page);
     EdtFound->setObjectName(QStringLiteral("EdtFound"));
@@ -107,6 +115,13 @@ void TFormBaby::BuildSearchPage()
     Label18->setBuddy(MemoQuestion);
     Label19->setBuddy(MemoAnswer);
 
+    SearchFill = new questionbank::SearchFiller(
+        *ADOTemp, {QuestionLines, AnswerLines, MemoQuestion}, this);
+    connect(SearchFill, &questionbank::SearchFiller::Completed, this, [this](bool foundNothing) {
+        if (foundNothing)
+            LabQ->show();
+    });
+
     QWidget::setTabOrder(EdtFound, BtnAdd);
     QWidget::setTabOrder(BtnAdd, MemoAnswer);
     QWidget::setTabOrder(MemoAnswer, MemoQuestion);
@@ -131,23 +146,38 @@ void TFormBaby::ResetSearchPage()
 {
     LabQ->hide();
     EdtFound->clear();
-    QuestionLines->Clear();
-    AnswerLines->Clear();
+    SearchFill->Abandon();
+    SearchFill->Clear();
 }
 
-// The count of the bank, read when the window is first shown; every later change of the
-// bank refreshes it (search_page_edit.cpp). A bank opened for the first time
-// by this version gets its search and lookup indexes here, once, so that no
-// keystroke has to wait for them.
+// The count of the bank, read when the window is first shown; every later
+// change of the bank refreshes it (search_page_edit.cpp). A bank opened for
+// the first time by this version gets its lookup index here, once, and its
+// search index: a small bank at once, a larger one on a thread of its own
+// while the page shows how far it has come, so that no keystroke has to wait
+// for them.
 void TFormBaby::ShowQuestionCount()
 {
     // A bank the preparation could not open has had its one error box; a
     // count would only show the same failure a second time.
     if (!ADOConnection1->Connected())
         return;
-    questionbank::EnsureSearchIndex(*ADOConnection1);
     questionbank::EnsureLookupIndex(*ADOConnection1);
     RefreshQuestionCount();
+    if (questionbank::HasSearchIndex(*ADOConnection1) || IndexBuild != nullptr)
+        return;
+    if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
+        questionbank::EnsureSearchIndex(*ADOConnection1);
+        return;
+    }
+    IndexBuild = new questionbank::IndexBuilder(ADOConnection1->ConnectionString(), this);
+    connect(IndexBuild, &questionbank::IndexBuilder::Progress, this, [this](int percent) {
+        LabIndex->setText(kIndexProgressText.arg(percent));
+    });
+    connect(IndexBuild, &questionbank::IndexBuilder::Finished, LabIndex, &QLabel::hide);
+    LabIndex->setText(kIndexProgressText.arg(0));
+    LabIndex->show();
+    IndexBuild->Start();
 }
 
 int TFormBaby::QuestionExtent() const
@@ -157,28 +187,17 @@ int TFormBaby::QuestionExtent() const
 
 void TFormBaby::EdtFoundChange(QObject *)
 {
+    SearchFill->Abandon();
     LabQ->hide();
-    QuestionLines->Clear();
-    AnswerLines->Clear();
-    ResultIds.clear();
+    SearchFill->Clear();
 
     const QString keyword = EdtFound->text();
     if (platform::GbkByteLength(keyword) <= kShortestKeywordBytes)
         return;
-
-    const questionbank::QuestionRows rows = questionbank::FindQuestions(*ADOTemp, keyword);
-    if (rows.questions.isEmpty()) {
-        LabQ->show();
-        return;
-    }
-    // Line k of each list is "k-" and the row's text (SearchResultModel).
-    const int extent = MemoQuestion->WidestNumberedLine(rows.questions) + kExtentMargin;
-    // The width goes in while the list is empty: the reset that fills it
-    // then lays the items out once, at their final width.
-    QuestionLines->SetItemWidth(extent);
-    QuestionLines->SetTexts(rows.questions);
-    AnswerLines->SetTexts(rows.answers);
-    ResultIds = rows.ids;
+    // Line k of each list is "k-" and the row's text (SearchResultModel);
+    // the filler sets the question list's extent and shows LabQ when
+    // nothing is found.
+    SearchFill->Start(keyword);
 }
 
 // The answer on the same line as the selected question is selected and

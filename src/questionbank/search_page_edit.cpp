@@ -5,6 +5,7 @@
 
 #include "platform/handler_guard.h"
 #include "questionbank/result_editing.h"
+#include "questionbank/search_filler.h"
 #include "questionbank/search_result_model.h"
 #include "questionbank/store/question_search.h"
 
@@ -19,12 +20,12 @@ const QString kCountSuffix = QStringLiteral("条");
 
 void TFormBaby::BuildResultEditing()
 {
-    // Line k of both lists shows row ResultIds[k].
+    // Line k of both lists shows row SearchFill->Ids()[k].
     auto lineRow = [this](int line) -> std::optional<questionbank::StoredQuestion> {
-        if (line < 0 || line >= ResultIds.size())
+        if (line < 0 || line >= SearchFill->Ids().size())
             return std::nullopt;
         return questionbank::StoredQuestion{
-            ResultIds.at(line), {QuestionLines->Texts().value(line), AnswerLines->Texts().value(line)}};
+            SearchFill->Ids().at(line), {QuestionLines->Texts().value(line), AnswerLines->Texts().value(line)}};
     };
     ResultEdit = new questionbank::ResultEditing(*ADOConnection1, {MemoQuestion, MemoAnswer}, suiTabSheet4,
                                                     lineRow);
@@ -46,10 +47,20 @@ void TFormBaby::RefreshQuestionCount()
 void TFormBaby::SearchAgain(int line)
 {
     EdtFoundChange(EdtFound);
-    const int lines = QuestionLines->rowCount();
-    if (lines == 0)
+    auto choose = [this, line, keyword = EdtFound->text()] {
+        const int lines = QuestionLines->rowCount();
+        if (lines == 0 || EdtFound->text() != keyword)
+            return;
+        const QModelIndex index = QuestionLines->index(qBound(0, line, lines - 1));
+        MemoQuestion->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        MemoQuestion->scrollTo(index);
+    };
+    // A line beyond the first screen of a large result is chosen when the
+    // rest of the result has arrived.
+    if (SearchFill->Busy() && line >= QuestionLines->rowCount()) {
+        connect(SearchFill, &questionbank::SearchFiller::Completed, this, choose,
+                Qt::SingleShotConnection);
         return;
-    const QModelIndex index = QuestionLines->index(qBound(0, line, lines - 1));
-    MemoQuestion->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    MemoQuestion->scrollTo(index);
+    }
+    choose();
 }

@@ -1,5 +1,7 @@
 #include "questionbank/search_result_model.h"
 
+#include <utility>
+
 #include <QSize>
 
 SearchResultModel::SearchResultModel(int itemHeight, QObject *parent)
@@ -48,13 +50,47 @@ void SearchResultModel::SetTexts(QStringList texts)
     endResetModel();
 }
 
+void SearchResultModel::Append(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    if (texts_.isEmpty()) {
+        SetTexts(texts);
+        return;
+    }
+    const int first = int(texts_.size());
+    beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
+    texts_.append(texts);
+    endInsertRows();
+}
+
+void SearchResultModel::Extend(QStringList whole)
+{
+    Q_ASSERT(whole.size() >= texts_.size());
+    if (texts_.isEmpty()) {
+        SetTexts(std::move(whole));
+        return;
+    }
+    if (whole.size() == texts_.size())
+        return;
+    beginInsertRows(QModelIndex(), int(texts_.size()), int(whole.size()) - 1);
+    texts_ = std::move(whole);
+    endInsertRows();
+}
+
 void SearchResultModel::Clear()
 {
+    Take();
+}
+
+QStringList SearchResultModel::Take()
+{
     if (texts_.isEmpty())
-        return;
+        return {};
     beginResetModel();
-    texts_.clear();
+    QStringList texts = std::exchange(texts_, {});
     endResetModel();
+    return texts;
 }
 
 void SearchResultModel::SetItemWidth(int width)

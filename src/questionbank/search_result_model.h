@@ -21,8 +21,17 @@ public:
 
     // Replaces all texts at once (one reset of the views).
     void SetTexts(QStringList texts);
+    // Adds lines after the last (numbered on from there).
+    void Append(const QStringList &texts);
+    // Takes `whole`, which begins with the texts held now, as the texts: the
+    // views see the lines after those as added (a selection or a scroll
+    // position in the lines already shown stays), and no line is copied.
+    void Extend(QStringList whole);
     // Removes all lines; the item width stays.
     void Clear();
+    // The same, handing the texts to the caller, who may free a large
+    // result where freeing it costs the window nothing.
+    QStringList Take();
     // The texts as stored, without numbers.
     const QStringList &Texts() const { return texts_; }
     // The numbered line of row k, and all of them.
@@ -32,6 +41,7 @@ public:
     // The width of every item, which is the list's scrollable content width.
     void SetItemWidth(int width);
     int ItemWidth() const { return itemWidth_; }
+    int ItemHeight() const { return itemHeight_; }
 
 signals:
     void ItemWidthChanged(int width);

@@ -4,7 +4,10 @@
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
+#include "platform/error.h"
 
+#include <algorithm>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -17,25 +20,50 @@ using platform::db::Query;
 // "%", "_" and U+0001 the index finds exactly the rows LIKE finds; rowid
 // order makes the order the same too.
 
+// Every statement reads the rows after the rowid bound to ?1 up to the one
+// bound to ?3, in rowid order, with the rowid first, so that a search can be
+// read in parts.
+
 // Three characters or more: the keyword as one phrase of trigrams.
 const QString kTrigramSearch = QStringLiteral(
-    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 AND rowid IN ("
     "SELECT rowid FROM faq_search WHERE faq_search MATCH "
-    "'\"' || replace(lower(?), '\"', '\"\"') || '\"') ORDER BY rowid");
+    "'\"' || replace(lower(?2), '\"', '\"\"') || '\"') ORDER BY rowid");
 
 // One or two characters: a trigram query finds nothing for them, but every
 // occurrence starts a trigram (the fillers see to that at the end of a
 // question), so the rows are those holding a term that begins with the
 // keyword. U+10FFFF, a noncharacter, bounds the range of such terms.
 const QString kTermRangeSearch = QStringLiteral(
-    "SELECT question, answer, rowid FROM t_faq WHERE rowid IN ("
-    "SELECT doc FROM faq_search_terms WHERE term >= lower(?) "
-    "AND term < lower(?) || char(1114111)) ORDER BY rowid");
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 AND rowid IN ("
+    "SELECT doc FROM faq_search_terms WHERE term >= lower(?2) "
+    "AND term < lower(?2) || char(1114111)) ORDER BY rowid");
 
+// Reads the table in rowid order and yields each row as it is found: the
+// first rows of a common keyword come at once.
 const QString kScanSearch = QStringLiteral(
-    "SELECT question, answer, rowid FROM t_faq WHERE question LIKE '%' || ? || '%' ORDER BY rowid");
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
+    "AND question LIKE '%' || ?2 || '%' ORDER BY rowid");
+
+// The same rows as the scan for a keyword without "%" and "_", by a plain
+// substring test, which costs less than LIKE's pattern matching; ASCII
+// letters match either case through lower(), which folds ASCII only, as
+// LIKE does.
+const QString kSubstringSearch = QStringLiteral(
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
+    "AND instr(question, ?2) > 0 ORDER BY rowid");
+const QString kFoldedSubstringSearch = QStringLiteral(
+    "SELECT rowid, question, answer FROM t_faq WHERE rowid > ?1 AND rowid <= ?3 "
+    "AND instr(lower(question), lower(?2)) > 0 ORDER BY rowid");
 
 constexpr QChar kIndexFiller{0x0001};
+
+bool HasAsciiLetter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
 
 int CodePointCount(const QString &text)
 {
@@ -48,26 +76,95 @@ int CodePointCount(const QString &text)
     return count;
 }
 
-// Runs the search on the query's connection and reads the rows straight into
-// the two lists. The query component would hand each field out by column
-// name, which on ten thousand hits costs as much as the search itself; the
-// query is closed instead, as after any statement that left no result open.
-QuestionRows RunSearch(Query &query, const QString &statement, const QStringList &values)
+const QString &Statement(SearchPath path, const QString &keyword)
 {
-    query.SetActive(false);
-    platform::db::Statement search(query.GetConnection(), statement);
-    for (int i = 0; i < values.size(); ++i)
-        search.BindText(i + 1, values.at(i));
-    QuestionRows rows;
-    while (search.Step()) {
-        rows.questions.append(search.ColumnText(0));
-        rows.answers.append(search.ColumnText(1));
-        rows.ids.append(search.ColumnInt(2));
+    switch (path) {
+    case SearchPath::Substring:
+        return HasAsciiLetter(keyword) ? kFoldedSubstringSearch : kSubstringSearch;
+    case SearchPath::Trigrams:
+        return kTrigramSearch;
+    case SearchPath::TermRange:
+        return kTermRangeSearch;
+    case SearchPath::Scan:
+        break;
     }
-    return rows;
+    return kScanSearch;
 }
 
+// While it lives, the engine asks `stop` every few hundred steps of the
+// connection's statements and abandons the running one when it says so.
+class StopGuard {
+public:
+    StopGuard(sqlite3 *db, const std::function<bool()> &stop) : db_(db), stop_(stop)
+    {
+        if (stop_)
+            sqlite3_progress_handler(db_, kStepsBetweenChecks, &StopGuard::Check, this);
+    }
+    ~StopGuard()
+    {
+        if (stop_)
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    StopGuard(const StopGuard &) = delete;
+    StopGuard &operator=(const StopGuard &) = delete;
+
+    bool Stopped() const { return stopped_; }
+    bool AskNow()
+    {
+        stopped_ = stopped_ || stop_();
+        return stopped_;
+    }
+
+private:
+    static constexpr int kStepsBetweenChecks = 500;
+    static int Check(void *self) { return static_cast<StopGuard *>(self)->AskNow() ? 1 : 0; }
+
+    sqlite3 *db_;
+    const std::function<bool()> &stop_;
+    bool stopped_ = false;
+};
+
 } // namespace
+
+SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
+                            qsizetype maxRows, const std::function<bool()> &stop, qint64 through)
+{
+    SearchSlice slice;
+    slice.lastRowid = after;
+    StopGuard guard(db, stop);
+    try {
+        platform::db::Statement search(db, Statement(path, keyword));
+        search.Bind(1, after);
+        search.BindText(2, keyword);
+        search.Bind(3, through);
+        while (maxRows < 0 || slice.rows.questions.size() < maxRows) {
+            if (stop && guard.AskNow())
+                return slice;
+            if (!search.Step()) {
+                slice.complete = true;
+                return slice;
+            }
+            slice.lastRowid = search.ColumnInt(0);
+            slice.rows.questions.append(search.ColumnText(1));
+            slice.rows.answers.append(search.ColumnText(2));
+            slice.rows.ids.append(slice.lastRowid);
+        }
+    } catch (const platform::Error &) {
+        // The engine abandoned the statement because `stop` asked it to.
+        if (guard.Stopped())
+            return slice;
+        throw;
+    }
+    return slice;
+}
+
+
+SearchPath ChooseScan(const QString &keyword)
+{
+    return keyword.contains(QLatin1Char('%')) || keyword.contains(QLatin1Char('_'))
+               ? SearchPath::Scan
+               : SearchPath::Substring;
+}
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable)
 {
@@ -85,15 +182,14 @@ QuestionRows FindQuestions(Query &query, const QString &keyword)
 
 QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path)
 {
-    switch (path) {
-    case SearchPath::Trigrams:
-        return RunSearch(query, kTrigramSearch, {keyword});
-    case SearchPath::TermRange:
-        return RunSearch(query, kTermRangeSearch, {keyword, keyword});
-    case SearchPath::Scan:
-        break;
-    }
-    return RunSearch(query, kScanSearch, {keyword});
+    // The query component would hand each field out by column name, which on
+    // ten thousand hits costs as much as the search itself; the rows are read
+    // straight into the two lists and the query is left closed, as after any
+    // statement that left no result open.
+    query.SetActive(false);
+    platform::db::Connection &connection = query.GetConnection();
+    connection.EnsureOpen();
+    return ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, {}).rows;
 }
 
 int CountQuestions(Query &query)

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QList>
 #include <QStringList>
+#include <functional>
+#include <limits>
+
+struct sqlite3;
 
 namespace platform::db {
 class Query;
@@ -29,9 +33,13 @@ enum class SearchPath {
     Trigrams,  // three characters or more: a phrase query on the index
     TermRange, // one or two characters: the index's terms that start with them
     Scan,      // a keyword holding "%", "_" or U+0001, or a bank without index
+    Substring, // the table read like Scan, with a cheaper test: no "%" or "_"
 };
 
 SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);
+// The cheapest way to read the whole table for `keyword`: Substring, or Scan
+// for a keyword holding "%" or "_".
+SearchPath ChooseScan(const QString &keyword);
 
 // Runs one search on `query`'s connection; the query is left closed. Errors
 // of the engine (a closed connection that cannot be opened, ...) are raised
@@ -40,6 +48,22 @@ QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword);
 
 // The same with the path given (tests and benchmarks compare the paths).
 QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword, SearchPath path);
+
+// A part of a search's result: rows after a given rowid, in rowid order.
+struct SearchSlice {
+    QuestionRows rows;
+    qint64 lastRowid = 0;  // rowid of the last row read (the given bound when none was)
+    bool complete = false; // every row of the result after the bound was read
+};
+
+// Runs the search on `db` over the rows whose rowid is greater than `after`
+// and at most `through`, reading at most `maxRows` rows (all when negative). `stop`, when given, is
+// asked between rows and every few hundred steps of the engine; once it
+// answers true the read ends, keeping the rows read so far, with `complete`
+// false. Errors of the engine are raised as platform::Error.
+SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
+                            qsizetype maxRows, const std::function<bool()> &stop,
+                            qint64 through = std::numeric_limits<qint64>::max());
 
 // Number of rows of t_faq.
 int CountQuestions(platform::db::Query &query);

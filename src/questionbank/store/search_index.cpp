@@ -7,6 +7,7 @@
 #include "questionbank/store/bank_schema.h"
 
 #include <QStringList>
+#include <limits>
 #include <sqlite3.h>
 
 namespace questionbank {
@@ -24,6 +25,28 @@ QStringList SchemaStatements()
     statements.append(QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq")
                           .arg(IndexedQuestion("t_faq")));
     return statements;
+}
+
+const QString kTermsView = QStringLiteral("faq_search_terms");
+
+const char *const kDropIndex[] = {
+    "DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
+    "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
+    "DROP TABLE IF EXISTS faq_search"};
+
+// Runs `body` in one write transaction, committed when it returns and
+// rolled back when it raises.
+template <typename Body>
+void InTransaction(sqlite3 *db, Body body)
+{
+    platform::db::ExecuteScript(db, "BEGIN IMMEDIATE");
+    try {
+        body();
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    platform::db::ExecuteScript(db, "COMMIT");
 }
 
 constexpr int kSchemaObjects = 5; // two tables, three triggers
@@ -76,10 +99,7 @@ namespace {
 
 void DropSearchIndex(Query &query)
 {
-    for (const char *statement :
-         {"DROP TRIGGER IF EXISTS faq_search_ai", "DROP TRIGGER IF EXISTS faq_search_ad",
-          "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
-          "DROP TABLE IF EXISTS faq_search"})
+    for (const char *statement : kDropIndex)
         platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
 }
 
@@ -129,6 +149,96 @@ bool RepairCorruptSearchIndex(Connection &connection)
         connection.RollbackTrans();
         throw;
     }
+}
+
+// ---- the build in parts ----
+//
+// The index table and its triggers come first, in one transaction: from then
+// on every row added, changed or deleted by anyone is indexed as it changes.
+// The rows already there are indexed from the highest rowid down, a part per
+// transaction; a row the triggers indexed meanwhile (its question edited) is
+// passed over, and a row deleted before its turn never gets one. New rows
+// take rowids above every existing one, so they never fall below the part
+// being built. The terms view, which searches need, comes last: until it
+// exists the bank counts as having no index and is searched by scanning.
+
+IndexState ReadIndexState(sqlite3 *db)
+{
+    platform::db::Statement present(
+        db, "SELECT name FROM sqlite_master WHERE name IN ('faq_search', 'faq_search_terms', "
+            "'faq_search_ai', 'faq_search_ad', 'faq_search_au')");
+    QStringList names;
+    while (present.Step())
+        names.append(present.ColumnText(0));
+    if (names.size() == kSchemaObjects)
+        return IndexState::Complete;
+    if (names.isEmpty())
+        return IndexState::Missing;
+    if (names.size() == kSchemaObjects - 1 && !names.contains(QStringLiteral("faq_search_terms")))
+        return IndexState::Interrupted;
+    return IndexState::Damaged;
+}
+
+qint64 BeginIndexBuild(sqlite3 *db)
+{
+    const IndexState state = ReadIndexState(db);
+    if (state != IndexState::Interrupted && state != IndexState::Complete) {
+        InTransaction(db, [db, state] {
+            if (state == IndexState::Damaged) {
+                for (const char *statement : kDropIndex)
+                    platform::db::ExecuteScript(db, statement);
+            }
+            // Everything but the terms view, which marks the build complete.
+            for (const SchemaObject &object : SearchIndexObjects()) {
+                if (object.name != kTermsView)
+                    platform::db::Statement(db, object.sql).Run();
+            }
+        });
+    }
+    platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
+    highest.Step();
+    return highest.ColumnInt(0) + 1;
+}
+
+IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
+{
+    IndexPart part;
+    InTransaction(db, [&] {
+        // The lowest rowid of the part: the count-th row below the front, or
+        // the lowest row of all.
+        platform::db::Statement bound(
+            db, "SELECT rowid FROM t_faq WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2");
+        bound.Bind(1, front);
+        bound.Bind(2, count - 1);
+        const bool full = bound.Step();
+        const qint64 low = full ? bound.ColumnInt(0) : std::numeric_limits<qint64>::min();
+        platform::db::Statement fill(
+            db, QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq "
+                               "WHERE rowid >= ?1 AND rowid < ?2 AND rowid NOT IN ("
+                               "SELECT id FROM faq_search_docsize WHERE id >= ?1 AND id < ?2)")
+                    .arg(IndexedQuestion("t_faq")));
+        fill.Bind(1, low);
+        fill.Bind(2, front);
+        fill.Run();
+        platform::db::Statement passed(db, "SELECT count(*) FROM t_faq WHERE rowid >= ?1 AND rowid < ?2");
+        passed.Bind(1, low);
+        passed.Bind(2, front);
+        passed.Step();
+        part.rows = passed.ColumnInt(0);
+        part.front = low;
+        part.last = !full;
+    });
+    return part;
+}
+
+void FinishIndexBuild(sqlite3 *db)
+{
+    InTransaction(db, [db] {
+        for (const SchemaObject &object : SearchIndexObjects()) {
+            if (object.name == kTermsView)
+                platform::db::Statement(db, object.sql).Run();
+        }
+    });
 }
 
 } // namespace questionbank

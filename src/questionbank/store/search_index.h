@@ -13,6 +13,8 @@
 
 #include "platform/error.h"
 
+#include <QtGlobal>
+
 struct sqlite3;
 
 namespace platform::db {
@@ -59,5 +61,33 @@ void RepairingSearchIndex(platform::db::Connection &connection, Body &&body)
 // Whether the bank holds a complete search index (table, terms view and the
 // three triggers).
 bool HasSearchIndex(platform::db::Connection &connection);
+
+// ---- building the index in parts, off the user-interface thread ----
+// Each call is one transaction on `db`, a connection of the builder's own;
+// a build killed at any point is taken up again by the next one. Errors of
+// the engine raise platform::Error.
+
+enum class IndexState {
+    Complete,    // every object: searches use the index
+    Missing,     // none: a bank made before banks had an index
+    Interrupted, // a build in parts was under way (all but the terms view)
+    Damaged,     // any other part of it: replaced by a new build
+};
+IndexState ReadIndexState(sqlite3 *db);
+
+// Creates the index table and its triggers unless an interrupted build left
+// them; returns the front to start from (above the highest rowid).
+qint64 BeginIndexBuild(sqlite3 *db);
+
+struct IndexPart {
+    qint64 front = 0; // the next part lies below this rowid
+    qint64 rows = 0;  // rows of the table this part went over
+    bool last = false;
+};
+// Indexes the `count` rows below rowid `front` that are not indexed yet.
+IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count);
+
+// Adds the terms view: the index is complete and searches use it.
+void FinishIndexBuild(sqlite3 *db);
 
 } // namespace questionbank

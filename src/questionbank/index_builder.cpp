@@ -1,0 +1,96 @@
+#include "questionbank/index_builder.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "questionbank/store/bank_access.h"
+#include "questionbank/store/search_index.h"
+
+#include <QThread>
+#include <sqlite3.h>
+
+namespace questionbank {
+
+namespace {
+
+// A part takes some tens of milliseconds: the program's own writes wait at
+// most that long for the bank, and the build loses little when stopped.
+constexpr int kPartRows = 4000;
+// A part's pages stay in memory until it commits; written to the bank
+// before, they would lock the readers out for the rest of the part.
+constexpr const char *kPartCache = "PRAGMA cache_size = -65536";
+
+int StopRequested(void *stop)
+{
+    return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
+} // namespace
+
+IndexBuilder::IndexBuilder(const QString &connectionString, QObject *parent)
+    : QObject(parent), connectionString_(connectionString), partRows_(kPartRows)
+{
+}
+
+IndexBuilder::~IndexBuilder()
+{
+    stop_ = true;
+    if (thread_ != nullptr)
+        thread_->wait();
+}
+
+void IndexBuilder::Start()
+{
+    if (thread_ != nullptr)
+        return;
+    running_ = true;
+    thread_ = QThread::create([this] { Build(); });
+    thread_->setObjectName(QStringLiteral("index builder"));
+    thread_->setParent(this);
+    thread_->start(QThread::LowPriority);
+}
+
+// On the builder's thread. Progress and the end are reported queued, to the
+// builder's own thread of birth.
+void IndexBuilder::Build()
+{
+    auto report = [this](auto call) { QMetaObject::invokeMethod(this, call, Qt::QueuedConnection); };
+    bool built = false;
+    try {
+        platform::db::Connection connection;
+        connection.SetConnectionString(connectionString_);
+        connection.SetOpenRules(BankOpenRules());
+        connection.EnsureOpen();
+        sqlite3 *db = connection.Handle();
+        platform::db::ExecuteScript(db, kPartCache);
+        sqlite3_progress_handler(db, 1000, StopRequested, &stop_);
+
+        platform::db::Statement count(db, "SELECT count(*) FROM t_faq");
+        count.Step();
+        const qint64 total = count.ColumnInt(0);
+        qint64 front = BeginIndexBuild(db);
+        qint64 done = 0;
+        for (;;) {
+            const IndexPart part = IndexRowsBelow(db, front, partRows_);
+            done += part.rows;
+            const int percent = total > 0 ? int(qMin<qint64>(99, done * 100 / total)) : 99;
+            report([this, percent] { emit Progress(percent); });
+            if (part.last)
+                break;
+            front = part.front;
+        }
+        FinishIndexBuild(db);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        built = true;
+    } catch (...) {
+        // Stopped, or an engine that cannot build the index (no full-text
+        // module, a read-only bank): searches keep scanning the table.
+    }
+    report([this, built] {
+        running_ = false;
+        if (built)
+            emit Progress(100);
+        emit Finished(built);
+    });
+}
+
+} // namespace questionbank

@@ -1,0 +1,51 @@
+#pragma once
+
+// Builds the search index of a bank that has none (one made by an older
+// version or by hand) on a thread and a connection of its own, a part at a
+// time, so that the bank opens at once and the window never waits. Until the
+// index is complete, searches scan the table. A build stopped by the end of
+// the program, or by a kill, keeps every part it committed and the next
+// start takes it up from there (search_index.h).
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+class QThread;
+
+namespace questionbank {
+
+class IndexBuilder : public QObject {
+    Q_OBJECT
+public:
+    // Builds on the bank named by `connectionString` (that of the program's
+    // connection, which holds the bank open).
+    explicit IndexBuilder(const QString &connectionString, QObject *parent = nullptr);
+    // Stops the build at once and waits for its thread.
+    ~IndexBuilder() override;
+
+    void Start();
+    bool Running() const { return running_; }
+
+    // Rows per transaction (tests make it small to see many parts).
+    void SetPartRows(int rows) { partRows_ = rows; }
+
+signals:
+    // Share of the rows indexed so far, 0 to 100.
+    void Progress(int percent);
+    // The build ended: `built` true when the index is complete, false when
+    // it was stopped or the engine could not build it (searches go on
+    // scanning the table).
+    void Finished(bool built);
+
+private:
+    void Build();
+
+    QString connectionString_;
+    int partRows_;
+    std::atomic<bool> stop_{false};
+    bool running_ = false;
+    QThread *thread_ = nullptr;
+};
+
+} // namespace questionbank

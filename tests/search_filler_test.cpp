@@ -1,0 +1,204 @@
+// The search page's lists filled in parts: whether a result comes whole at
+// the keystroke, as a first screen completed by the worker thread, or
+// entirely from the worker, the lists end up exactly as the plain scan gives
+// them; and a keystroke abandons the unfinished search before it.
+#include "app/Frmbaby.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/messages.h"
+#include "questionbank/search_filler.h"
+#include "questionbank/search_result_model.h"
+#include "questionbank/store/question_search.h"
+#include "support/search_support.h"
+
+#include <QFontMetrics>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <climits>
+
+using questionbank::QuestionRow;
+
+namespace {
+
+enum class Fill { AtOnce, FirstScreenThenWorker, WorkerOnly, WorkerInHalves };
+
+// Questions of a few characters, so that short keywords hit many of them.
+QList<QuestionRow> MixedRows(int count)
+{
+    const QString alphabet = QStringLiteral("中国题目答案Ab a'\"%_");
+    QRandomGenerator random(16);
+    auto text = [&](int minLength, int maxLength) {
+        QString s;
+        const int length = minLength + int(random.bounded(maxLength - minLength + 1));
+        for (int i = 0; i < length; ++i)
+            s.append(alphabet.at(int(random.bounded(int(alphabet.size())))));
+        return s;
+    };
+    QList<QuestionRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({text(1, 14), text(1, 4)});
+    return rows;
+}
+
+QStringList Numbered(const QStringList &texts)
+{
+    QStringList lines;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        lines.append(QString::number(k) + QLatin1Char('-') + texts.at(k));
+    return lines;
+}
+
+struct SearchWindow {
+    explicit SearchWindow(const QList<QuestionRow> &rows) : bank(rows), form(bank.Folder())
+    {
+        form.FormShow(&form);
+        form.suiPageControl1->ShowPage(form.suiTabSheet4);
+        form.show();
+        recorder.clear();
+    }
+    void SetFill(Fill fill)
+    {
+        switch (fill) {
+        case Fill::AtOnce:
+            form.SearchFill->SetAllowances({INT_MAX, INT_MAX}, {INT_MAX, INT_MAX});
+            break;
+        case Fill::FirstScreenThenWorker:
+            form.SearchFill->SetAllowances({0, 0}, {INT_MAX, INT_MAX});
+            break;
+        case Fill::WorkerOnly:
+            form.SearchFill->SetAllowances({0, 0}, {0, 0});
+            break;
+        case Fill::WorkerInHalves:
+            form.SearchFill->SetAllowances({0, 0}, {0, 0});
+            form.SearchFill->SetSplitRowids(2);
+            break;
+        }
+    }
+    void Type(const QString &text) { searchtest::TypeReplacing(form.EdtFound, text); }
+
+    platform::MessageRecorder recorder;
+    searchtest::TempBank bank;
+    TFormBaby form;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fill)
+
+class SearchFillerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void completedListsEqualThePlainScan_data();
+    void completedListsEqualThePlainScan();
+    void nextKeystrokeAbandonsTheLongSearch();
+    void lineChosenInTheFirstScreenStaysChosen();
+};
+
+void SearchFillerTest::completedListsEqualThePlainScan_data()
+{
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<QString>("keyword");
+    const struct {
+        const char *name;
+        Fill fill;
+    } fills[] = {{"at once", Fill::AtOnce},
+                 {"first screen, then worker", Fill::FirstScreenThenWorker},
+                 {"worker only", Fill::WorkerOnly},
+                 {"worker, in two halves", Fill::WorkerInHalves}};
+    const QStringList keywords = {QStringLiteral("中国"),  QStringLiteral("题a"),
+                                  QStringLiteral("答案题"), QStringLiteral("a'\""),
+                                  QStringLiteral("中%国"), QStringLiteral("b_中"),
+                                  QStringLiteral("找不到")};
+    for (const auto &f : fills)
+        for (const QString &keyword : keywords)
+            QTest::addRow("%s: %s", f.name, qPrintable(keyword)) << f.fill << keyword;
+}
+
+void SearchFillerTest::completedListsEqualThePlainScan()
+{
+    QFETCH(Fill, fill);
+    QFETCH(QString, keyword);
+    const QList<QuestionRow> rows = MixedRows(3000);
+    SearchWindow w(rows);
+    w.SetFill(fill);
+    QSignalSpy completed(w.form.SearchFill, &questionbank::SearchFiller::Completed);
+
+    w.Type(keyword);
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+    QCOMPARE(completed.size(), 1);
+
+    platform::db::Query query(*w.form.ADOConnection1);
+    const questionbank::QuestionRows expected =
+        questionbank::FindQuestions(query, keyword, questionbank::SearchPath::Scan);
+    const QStringList questions = Numbered(expected.questions);
+    QCOMPARE(w.form.QuestionLines->Lines(), questions);
+    QCOMPARE(w.form.AnswerLines->Lines(), Numbered(expected.answers));
+    QCOMPARE(w.form.SearchFill->Ids(), expected.ids);
+    QCOMPARE(w.form.LabQ->isVisible(), questions.isEmpty());
+    if (!questions.isEmpty()) {
+        const QFontMetrics metrics(w.form.MemoQuestion->font());
+        int widest = 0;
+        for (const QString &line : questions)
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        QCOMPARE(w.form.QuestionExtent(), widest + 20);
+    }
+    QCOMPARE(w.recorder.shown(), QStringList{});
+}
+
+// A search still being read when the next key is typed ends there: only the
+// second keyword's result ever reaches the lists.
+void SearchFillerTest::nextKeystrokeAbandonsTheLongSearch()
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < 40000; ++i)
+        rows.append({QStringLiteral("常见的题目%1").arg(i), QStringLiteral("答%1").arg(i)});
+    rows.append({QStringLiteral("少见的题目"), QStringLiteral("少")});
+    SearchWindow w(rows);
+    w.SetFill(Fill::WorkerOnly);
+    QSignalSpy completed(w.form.SearchFill, &questionbank::SearchFiller::Completed);
+
+    w.Type(QStringLiteral("的题目"));
+    QVERIFY(w.form.SearchFill->Busy());
+    w.Type(QStringLiteral("少见"));
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+    QCOMPARE(w.form.QuestionLines->Lines(), QStringList{"0-少见的题目"});
+    QCOMPARE(w.form.AnswerLines->Lines(), QStringList{"0-少"});
+    QCOMPARE(completed.size(), 1);
+
+    // Emptied down to two bytes while reading: nothing arrives afterwards.
+    w.Type(QStringLiteral("的题目"));
+    w.Type(QStringLiteral("的"));
+    QVERIFY(!w.form.SearchFill->Busy());
+    w.Type(QStringLiteral("少见的"));
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+    QCOMPARE(w.form.QuestionLines->Lines(), QStringList{"0-少见的题目"});
+    QCOMPARE(completed.size(), 2);
+}
+
+// A player who clicks a line of the first screen before the rest arrives
+// keeps that line, and its answer, when the lists are completed.
+void SearchFillerTest::lineChosenInTheFirstScreenStaysChosen()
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.append({QStringLiteral("常见的题目%1").arg(i), QStringLiteral("答%1").arg(i)});
+    SearchWindow w(rows);
+    w.SetFill(Fill::FirstScreenThenWorker);
+
+    w.Type(QStringLiteral("的题目"));
+    QVERIFY(w.form.SearchFill->Busy());
+    QVERIFY(w.form.QuestionLines->rowCount() > 3);
+    QTest::mouseClick(w.form.MemoQuestion->viewport(), Qt::LeftButton, {},
+                      w.form.MemoQuestion->visualRect(w.form.QuestionLines->index(2)).center());
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+
+    QCOMPARE(w.form.QuestionLines->rowCount(), 20000);
+    QCOMPARE(w.form.MemoQuestion->currentIndex().row(), 2);
+    QCOMPARE(w.form.MemoAnswer->currentIndex().row(), 2);
+    QCOMPARE(w.form.QuestionLines->Line(19999), QStringLiteral("19999-常见的题目19999"));
+    QCOMPARE(w.form.SearchFill->Ids().size(), 20000);
+}
+
+QTEST_MAIN(SearchFillerTest)
+#include "search_filler_test.moc"

@@ -1,0 +1,191 @@
+// The search index of a bank that has none, built a part at a time off the
+// user-interface thread: with the table changing between the parts, stopped
+// half way and taken up again, it ends up exactly as an index built at once;
+// and searches made meanwhile scan the table and find the right rows.
+#include "app/Frmbaby.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/messages.h"
+#include "questionbank/search_filler.h"
+#include "questionbank/search_result_model.h"
+#include "questionbank/store/question_search.h"
+#include "questionbank/store/search_index.h"
+#include "support/search_support.h"
+
+#include <QTest>
+#include <climits>
+
+using questionbank::IndexState;
+using questionbank::QuestionRow;
+
+namespace {
+
+QList<QuestionRow> NumberedRows(int count)
+{
+    QList<QuestionRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({QStringLiteral("第%1题：中国%2的问题").arg(i).arg(i % 7 == 0 ? "首都" : "城市"),
+                     QStringLiteral("答%1").arg(i)});
+    return rows;
+}
+
+// Every entry of the index: term, row, column and position.
+QStringList IndexEntries(sqlite3 *db)
+{
+    platform::db::Statement entries(
+        db, "SELECT term, doc, col, offset FROM faq_search_terms ORDER BY term, doc, col, offset");
+    QStringList all;
+    while (entries.Step())
+        all.append(QStringLiteral("%1|%2|%3|%4")
+                       .arg(entries.ColumnText(0))
+                       .arg(entries.ColumnInt(1))
+                       .arg(entries.ColumnText(2))
+                       .arg(entries.ColumnInt(3)));
+    return all;
+}
+
+// The same bank's index built again at once, as a bank creation builds it.
+QStringList EntriesBuiltAtOnce(platform::db::Connection &connection)
+{
+    searchtest::DropSearchIndex(connection);
+    if (!questionbank::EnsureSearchIndex(connection))
+        return {};
+    return IndexEntries(connection.Handle());
+}
+
+void Run(platform::db::Connection &connection, const QString &sql, const QVariantList &values = {})
+{
+    platform::db::Query query(connection);
+    platform::db::RunCommandSequence(query, sql, values);
+}
+
+} // namespace
+
+class SearchIndexBuildTest : public QObject {
+    Q_OBJECT
+private slots:
+    void builtInPartsEqualsBuiltAtOnce();
+    void stoppedBuildIsTakenUpAgain();
+    void pageSearchesByScanningWhileTheIndexIsBuilt();
+};
+
+// Between the parts the table changes as the player changes it: rows added,
+// and rows edited or deleted both above and below the part being built.
+void SearchIndexBuildTest::builtInPartsEqualsBuiltAtOnce()
+{
+    searchtest::TempBank bank(NumberedRows(500));
+    platform::db::Connection connection;
+    bank.Open(connection);
+    searchtest::DropSearchIndex(connection);
+    sqlite3 *db = connection.Handle();
+    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Missing);
+
+    qint64 front = questionbank::BeginIndexBuild(db);
+    int parts = 0;
+    for (;;) {
+        const questionbank::IndexPart part = questionbank::IndexRowsBelow(db, front, 60);
+        ++parts;
+        QVERIFY(!questionbank::HasSearchIndex(connection));
+        Run(connection, QStringLiteral("INSERT INTO t_faq(question, answer) VALUES(?, ?)"),
+            {QStringLiteral("新加的中国题%1").arg(parts), QStringLiteral("新")});
+        if (parts == 2) {
+            // Not indexed yet: far below the front.
+            Run(connection, QStringLiteral("UPDATE t_faq SET question = '改过的首都题' WHERE rowid = 3"));
+            Run(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = 5"));
+            // Indexed already: just above the front.
+            Run(connection, QStringLiteral("UPDATE t_faq SET question = '也改过的题' WHERE rowid = ?"),
+                {part.front + 1});
+            Run(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = ?"), {part.front + 2});
+        }
+        if (part.last)
+            break;
+        front = part.front;
+    }
+    QCOMPARE(parts, 9);
+    questionbank::FinishIndexBuild(db);
+    QVERIFY(questionbank::HasSearchIndex(connection));
+
+    const QStringList inParts = IndexEntries(db);
+    platform::db::Query query(connection);
+    for (const QString &keyword : {QStringLiteral("首都"), QStringLiteral("中国"), QStringLiteral("改过的"),
+                                   QStringLiteral("新加的中国题"), QStringLiteral("第4题")}) {
+        const questionbank::QuestionRows scanned =
+            questionbank::FindQuestions(query, keyword, questionbank::SearchPath::Scan);
+        QCOMPARE(questionbank::FindQuestions(query, keyword).questions, scanned.questions);
+    }
+    QCOMPARE(inParts, EntriesBuiltAtOnce(connection));
+}
+
+// A build stopped between parts (the program ended or was killed) keeps what
+// it committed; the bank is searched by scanning until the next build takes
+// the rest.
+void SearchIndexBuildTest::stoppedBuildIsTakenUpAgain()
+{
+    searchtest::TempBank bank(NumberedRows(300));
+    {
+        platform::db::Connection connection;
+        bank.Open(connection);
+        searchtest::DropSearchIndex(connection);
+        sqlite3 *db = connection.Handle();
+        const qint64 front = questionbank::BeginIndexBuild(db);
+        questionbank::IndexRowsBelow(db, front, 100);
+    }
+    platform::db::Connection connection;
+    bank.Open(connection);
+    sqlite3 *db = connection.Handle();
+    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Interrupted);
+    QVERIFY(!questionbank::HasSearchIndex(connection));
+    platform::db::Query query(connection);
+    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("首都")).questions.size(), 43);
+
+    qint64 front = questionbank::BeginIndexBuild(db);
+    qint64 passed = 0;
+    for (;;) {
+        const questionbank::IndexPart part = questionbank::IndexRowsBelow(db, front, 70);
+        passed += part.rows;
+        if (part.last)
+            break;
+        front = part.front;
+    }
+    QCOMPARE(passed, qint64(300));
+    questionbank::FinishIndexBuild(db);
+    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Complete);
+    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("首都")).questions.size(), 43);
+    const QStringList resumed = IndexEntries(db);
+    QCOMPARE(resumed, EntriesBuiltAtOnce(connection));
+}
+
+void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
+{
+    searchtest::TempBank bank(NumberedRows(30000));
+    {
+        platform::db::Connection connection;
+        bank.Open(connection);
+        searchtest::DropSearchIndex(connection);
+    }
+    platform::MessageRecorder recorder;
+    TFormBaby form(bank.Folder());
+    form.FormShow(&form);
+    form.suiPageControl1->ShowPage(form.suiTabSheet4);
+    form.show();
+    QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：30000条"));
+    QVERIFY(form.LabIndex->isVisible());
+    QVERIFY(form.LabIndex->text().startsWith(QStringLiteral("正在建立索引 ")));
+
+    form.SearchFill->SetAllowances({INT_MAX, INT_MAX}, {INT_MAX, INT_MAX});
+    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
+    const QStringList during = form.QuestionLines->Lines();
+    QCOMPARE(during.size(), 11);
+    QCOMPARE(during.first(), QStringLiteral("0-第2999题：中国城市的问题"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!form.LabIndex->isVisible(), 60000);
+    QVERIFY(questionbank::HasSearchIndex(*form.ADOConnection1));
+    searchtest::TypeReplacing(form.EdtFound, QString());
+    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
+    QCOMPARE(form.QuestionLines->Lines(), during);
+    QCOMPARE(recorder.shown(), QStringList{});
+}
+
+QTEST_MAIN(SearchIndexBuildTest)
+#include "search_index_build_test.moc"
