@@ -1,7 +1,8 @@
-// The search index of a bank that has none, built a part at a time off the
-// user-interface thread: with the table changing between the parts, stopped
-// half way and taken up again, it ends up exactly as an index built at once;
-// and searches made meanwhile scan the table and find the right rows.
+// The search and lookup indexes of a bank that has none, built a part at a
+// time off the user-interface thread: with the table changing between the
+// parts, stopped half way and taken up again, they end up exactly as indexes
+// built at once; and searches made meanwhile scan the table and find the
+// right rows.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -9,6 +10,8 @@
 #include "platform/messages.h"
 #include "questionbank/search_filler.h"
 #include "questionbank/search_result_model.h"
+#include "questionbank/store/lookup_index.h"
+#include "questionbank/store/question_lookup.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 #include "support/search_support.h"
@@ -60,6 +63,41 @@ void Run(platform::db::Connection &connection, const QString &sql, const QVarian
     platform::db::RunCommandSequence(query, sql, values);
 }
 
+// A bank made before banks had the lookup index.
+void DropLookupIndex(platform::db::Connection &connection)
+{
+    for (const char *statement :
+         {"DROP TRIGGER faq_lookup_ai", "DROP TRIGGER faq_lookup_ad", "DROP TRIGGER faq_lookup_au",
+          "DROP TABLE faq_lookup_pairs", "DROP TABLE faq_lookup_initials", "DROP TABLE faq_lookup_stale",
+          "DROP TABLE faq_lookup"})
+        Run(connection, QString::fromLatin1(statement));
+}
+
+// Every row of the lookup index and every entry of its two full-text tables.
+QStringList LookupEntries(sqlite3 *db)
+{
+    platform::db::ExecuteScript(
+        db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.pairs_terms USING fts5vocab(main, faq_lookup_pairs, instance);"
+            "CREATE VIRTUAL TABLE IF NOT EXISTS temp.initials_terms USING fts5vocab(main, faq_lookup_initials, instance);");
+    QStringList all;
+    for (const char *sql : {"SELECT id, folded || '|' || initials FROM faq_lookup ORDER BY id",
+                            "SELECT doc, term FROM temp.pairs_terms ORDER BY doc, term",
+                            "SELECT doc, term FROM temp.initials_terms ORDER BY doc, term"}) {
+        platform::db::Statement entries(db, sql);
+        while (entries.Step())
+            all.append(QString::number(entries.ColumnInt(0)) + QLatin1Char(':') + entries.ColumnText(1));
+        all.append(QStringLiteral("--"));
+    }
+    return all;
+}
+
+qint64 NotedRows(sqlite3 *db)
+{
+    platform::db::Statement noted(db, "SELECT count(*) FROM faq_lookup_stale");
+    noted.Step();
+    return noted.ColumnInt(0);
+}
+
 } // namespace
 
 class SearchIndexBuildTest : public QObject {
@@ -68,6 +106,7 @@ private slots:
     void builtInPartsEqualsBuiltAtOnce();
     void stoppedBuildIsTakenUpAgain();
     void pageSearchesByScanningWhileTheIndexIsBuilt();
+    void lookupIndexBuiltInPartsEqualsBuiltAtOnce();
 };
 
 // Between the parts the table changes as the player changes it: rows added,
@@ -163,6 +202,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
         platform::db::Connection connection;
         bank.Open(connection);
         searchtest::DropSearchIndex(connection);
+        DropLookupIndex(connection);
     }
     platform::MessageRecorder recorder;
     TFormBaby form(bank.Folder());
@@ -181,10 +221,63 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
 
     QTRY_VERIFY_WITH_TIMEOUT(!form.LabIndex->isVisible(), 60000);
     QVERIFY(questionbank::HasSearchIndex(*form.ADOConnection1));
+    QVERIFY(questionbank::LookupIndexReady(form.ADOConnection1->Handle()));
+    const QList<questionbank::LookupHit> hits =
+        questionbank::LookUpQuestions(*form.ADOConnection1, QStringLiteral("第29999题：中国城市"), 1);
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().answer, QStringLiteral("答29999"));
     searchtest::TypeReplacing(form.EdtFound, QString());
     searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
     QCOMPARE(form.QuestionLines->Lines(), during);
     QCOMPARE(recorder.shown(), QStringList{});
+}
+
+// The lookup index of a bank that has none is folded a part at a time while
+// the player changes rows folded already and rows still waiting; lookups
+// made meanwhile leave the backlog to the build instead of folding it all
+// at once. The result equals an index built at once.
+void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
+{
+    searchtest::TempBank bank(NumberedRows(3000));
+    platform::db::Connection connection;
+    bank.Open(connection);
+    DropLookupIndex(connection);
+    sqlite3 *db = connection.Handle();
+    QVERIFY(!questionbank::LookupIndexReady(db));
+
+    QCOMPARE(questionbank::BeginLookupIndexBuild(db), qint64(3000));
+    QVERIFY(!questionbank::LookupIndexReady(db));
+    // Too many noted rows to fold before a lookup: the lookup answers from
+    // what is folded (nothing yet) and leaves the rest to the build.
+    QVERIFY(!questionbank::CatchUpLookupIndex(db));
+    questionbank::LookUpQuestions(connection, QStringLiteral("第2999题"), 5);
+    QCOMPARE(NotedRows(db), qint64(3000));
+
+    int parts = 0;
+    for (qint64 folded; (folded = questionbank::CatchUpLookupPart(db, 400)) > 0;) {
+        ++parts;
+        QVERIFY(folded <= 400);
+        if (parts == 2) {
+            // Folded already, and still waiting.
+            Run(connection, QStringLiteral("UPDATE t_faq SET question = '改过的首都题' WHERE rowid = 3"));
+            Run(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = 5"));
+            Run(connection, QStringLiteral("UPDATE t_faq SET question = '也改过的题' WHERE rowid = 2500"));
+            Run(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = 2600"));
+            Run(connection, QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('新加的题', '新')"));
+        }
+    }
+    QVERIFY(parts >= 8);
+    QVERIFY(questionbank::LookupIndexReady(db));
+    QCOMPARE(NotedRows(db), qint64(0));
+    const QList<questionbank::LookupHit> hits =
+        questionbank::LookUpQuestions(connection, QStringLiteral("也改过的题"), 1);
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().rowid, qint64(2500));
+
+    const QStringList inParts = LookupEntries(db);
+    QVERIFY(inParts.size() > 3 * 3000);
+    questionbank::RebuildLookupIndex(db);
+    QCOMPARE(inParts, LookupEntries(db));
 }
 
 QTEST_MAIN(SearchIndexBuildTest)

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <QThread>
@@ -64,21 +65,39 @@ void IndexBuilder::Build()
         platform::db::ExecuteScript(db, kPartCache);
         sqlite3_progress_handler(db, 1000, StopRequested, &stop_);
 
-        platform::db::Statement count(db, "SELECT count(*) FROM t_faq");
-        count.Step();
-        const qint64 total = count.ColumnInt(0);
-        qint64 front = BeginIndexBuild(db);
+        // The search index first (rows over the table), then the lookup
+        // index (rows folded): the progress counts both.
+        const bool searchIndex = ReadIndexState(db) != IndexState::Complete;
+        qint64 tableRows = 0;
+        if (searchIndex) {
+            platform::db::Statement count(db, "SELECT count(*) FROM t_faq");
+            count.Step();
+            tableRows = count.ColumnInt(0);
+        }
+        const qint64 noted = BeginLookupIndexBuild(db);
+        const qint64 total = tableRows + noted;
         qint64 done = 0;
-        for (;;) {
-            const IndexPart part = IndexRowsBelow(db, front, partRows_);
-            done += part.rows;
+        auto advance = [&](qint64 rows) {
+            done += rows;
             const int percent = total > 0 ? int(qMin<qint64>(99, done * 100 / total)) : 99;
             report([this, percent] { emit Progress(percent); });
-            if (part.last)
-                break;
-            front = part.front;
+        };
+        if (searchIndex) {
+            qint64 front = BeginIndexBuild(db);
+            for (;;) {
+                const IndexPart part = IndexRowsBelow(db, front, partRows_);
+                advance(part.rows);
+                if (part.last)
+                    break;
+                front = part.front;
+            }
+            FinishIndexBuild(db);
         }
-        FinishIndexBuild(db);
+        // Folding takes longer per row than indexing: smaller parts keep
+        // the program's own writes from waiting long.
+        const int lookupPart = qMax(1, partRows_ / 4);
+        for (qint64 folded; (folded = CatchUpLookupPart(db, lookupPart)) > 0;)
+            advance(folded);
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         built = true;
     } catch (...) {

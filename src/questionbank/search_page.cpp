@@ -152,22 +152,27 @@ void TFormBaby::ResetSearchPage()
 
 // The count of the bank, read when the window is first shown; every later
 // change of the bank refreshes it (search_page_edit.cpp). A bank opened for
-// the first time by this version gets its lookup index here, once, and its
-// search index: a small bank at once, a larger one on a thread of its own
-// while the page shows how far it has come, so that no keystroke has to wait
-// for them.
+// the first time by this version gets its search and lookup indexes here,
+// once: a small bank at once, a larger one on a thread of its own while the
+// page shows how far it has come, so that no keystroke has to wait for them.
 void TFormBaby::ShowQuestionCount()
 {
     // A bank the preparation could not open has had its one error box; a
     // count would only show the same failure a second time.
     if (!ADOConnection1->Connected())
         return;
-    questionbank::EnsureLookupIndex(*ADOConnection1);
     RefreshQuestionCount();
-    if (questionbank::HasSearchIndex(*ADOConnection1) || IndexBuild != nullptr)
+    if (IndexBuild != nullptr)
+        return;
+    ADOConnection1->EnsureOpen();
+    const bool lookupReady = questionbank::LookupIndexReady(ADOConnection1->Handle());
+    if (lookupReady)
+        questionbank::EnsureLookupIndex(*ADOConnection1); // the few noted rows
+    if (questionbank::HasSearchIndex(*ADOConnection1) && lookupReady)
         return;
     if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
         questionbank::EnsureSearchIndex(*ADOConnection1);
+        questionbank::EnsureLookupIndex(*ADOConnection1);
         return;
     }
     IndexBuild = new questionbank::IndexBuilder(ADOConnection1->ConnectionString(), this);

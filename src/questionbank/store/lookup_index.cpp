@@ -67,13 +67,13 @@ struct NotedRow {
     QString oldInitials;
 };
 
-QList<NotedRow> NextNotedRows(sqlite3 *db, qint64 after)
+QList<NotedRow> NextNotedRows(sqlite3 *db, qint64 after, int count)
 {
     Statement select(db, "SELECT s.id, t.rowid IS NOT NULL, t.question, l.id IS NOT NULL, l.folded, "
                          "l.initials FROM faq_lookup_stale s LEFT JOIN t_faq t ON t.rowid = s.id "
                          "LEFT JOIN faq_lookup l ON l.id = s.id WHERE s.id > ? ORDER BY s.id LIMIT ?");
     select.Bind(1, after);
-    select.Bind(2, kSyncBatch);
+    select.Bind(2, count);
     QList<NotedRow> rows;
     while (select.Step())
         rows.append({select.ColumnInt(0), select.ColumnInt(1) != 0, select.ColumnText(2),
@@ -133,12 +133,19 @@ void RemoveForms(sqlite3 *db, const FormRows &rows)
     RunOverRows(db, "DELETE FROM faq_lookup WHERE id IN (SELECT rowid FROM memory_rows(?))", rows);
 }
 
-// Folds the rows noted in faq_lookup_stale, from the table, and clears the notes.
-void CatchUpNotedRows(sqlite3 *db)
+// Folds the rows noted in faq_lookup_stale, from the table, and clears the
+// notes: the first `maxRows` of them (all when negative). Returns how many
+// it folded.
+qint64 CatchUpNotedRows(sqlite3 *db, qint64 maxRows = -1)
 {
     platform::db::EnableMemoryRows(db);
     qint64 last = -1;
-    for (QList<NotedRow> rows = NextNotedRows(db, last); !rows.isEmpty(); rows = NextNotedRows(db, last)) {
+    qint64 folded = 0;
+    while (maxRows < 0 || folded < maxRows) {
+        const int batch = maxRows < 0 ? kSyncBatch : int(qMin<qint64>(kSyncBatch, maxRows - folded));
+        const QList<NotedRow> rows = NextNotedRows(db, last, batch);
+        if (rows.isEmpty())
+            break;
         FormRows removed, added;
         for (const NotedRow &row : rows) {
             if (row.indexed)
@@ -151,10 +158,21 @@ void CatchUpNotedRows(sqlite3 *db)
         if (!added.IsEmpty())
             AddForms(db, added);
         last = rows.back().id;
+        folded += rows.size();
     }
     Statement done(db, "DELETE FROM faq_lookup_stale WHERE id <= ?");
     done.Bind(1, last);
     done.Run();
+    return folded;
+}
+
+// Whether more than `rows` rows are noted, reading no more than that many
+// notes.
+bool MoreNotedRowsThan(sqlite3 *db, qint64 rows)
+{
+    Statement beyond(db, "SELECT 1 FROM faq_lookup_stale LIMIT 1 OFFSET ?");
+    beyond.Bind(1, rows);
+    return beyond.Step();
 }
 
 // Whether the index holds a row numbered past `id`: one that another program
@@ -245,6 +263,46 @@ void SyncLookupIndex(sqlite3 *db)
     AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
 }
 
+bool CatchUpLookupIndex(sqlite3 *db)
+{
+    if (!HasLookupIndex(db) || !HasNotedRows(db))
+        return true;
+    if (MoreNotedRowsThan(db, kCatchUpAtOnceRows))
+        return false;
+    AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
+    return true;
+}
+
+bool LookupIndexReady(sqlite3 *db)
+{
+    return HasLookupIndex(db) && !MoreNotedRowsThan(db, kCatchUpAtOnceRows);
+}
+
+qint64 BeginLookupIndexBuild(sqlite3 *db)
+{
+    AllOrNothing(db, "lookup_begin", [db] {
+        const int present = ObjectsPresent(db);
+        if (present == int(std::size(kObjectNames)))
+            return;
+        // A partial index (a hand-edited bank) is replaced by a whole new one.
+        if (present != 0)
+            DropLookupIndex(db);
+        for (const QString &statement : LookupSchemaStatements())
+            ExecuteScript(db, statement.toUtf8().constData());
+        ExecuteScript(db, "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq");
+    });
+    Statement noted(db, "SELECT count(*) FROM faq_lookup_stale");
+    noted.Step();
+    return noted.ColumnInt(0);
+}
+
+qint64 CatchUpLookupPart(sqlite3 *db, int rows)
+{
+    qint64 folded = 0;
+    AllOrNothing(db, "lookup_part", [&] { folded = CatchUpNotedRows(db, rows); });
+    return folded;
+}
+
 LookupForms FoldForLookup(const QString &question)
 {
     LookupForms forms;
@@ -284,7 +342,9 @@ void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForm
             done.Bind(2, last);
             done.Run();
         }
-        if (HasNotedRows(db))
+        // Other noted rows wait for the next lookup, or for the build in
+        // parts when there are very many of them.
+        if (HasNotedRows(db) && !MoreNotedRowsThan(db, kCatchUpAtOnceRows))
             CatchUpNotedRows(db);
     });
 }

@@ -53,6 +53,31 @@ bool EnsureLookupIndex(platform::db::Connection &connection);
 // does nothing on a bank without the index. Errors of the engine are raised as platform::Error.
 void SyncLookupIndex(sqlite3 *db);
 
+// ---- catching up on the user-interface thread, or in parts on a thread of
+// its own ----
+
+// Noted rows up to this many are folded where they are met (before a lookup,
+// after an import): a few tenths of a second at most. More of them (a bank
+// indexed for the first time, thousands of rows changed by another program)
+// are left to the build in parts, which the program starts when it opens
+// the bank.
+constexpr qint64 kCatchUpAtOnceRows = 2000;
+
+// Folds the noted rows when there are at most kCatchUpAtOnceRows of them, and
+// returns true; returns false, folding nothing, when there are more. True on
+// a bank without the index.
+bool CatchUpLookupIndex(sqlite3 *db);
+// Whether the bank has the index, with at most kCatchUpAtOnceRows noted rows.
+bool LookupIndexReady(sqlite3 *db);
+
+// The first step of a build in parts: creates the index's objects when the
+// bank lacks them (replacing a partial index) with every row noted, in one
+// transaction. Returns the number of noted rows.
+qint64 BeginLookupIndexBuild(sqlite3 *db);
+// Folds up to `rows` noted rows in one transaction (inside the caller's when
+// there is one); returns how many it folded, 0 when none was left.
+qint64 CatchUpLookupPart(sqlite3 *db, int rows);
+
 // What the index stores of one question (text_fold.h).
 struct LookupForms {
     QString folded;

@@ -299,7 +299,9 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
-    SyncLookupIndex(db);
+    // A bank being indexed for the first time is looked up in the rows
+    // indexed so far; the rest join as the build goes on.
+    CatchUpLookupIndex(db);
     ReadSnapshot snapshot(db);
     const PairRows pairRows = ReadPairRows(db, query);
     AddExactMatches(db, query, pairRows, found);
