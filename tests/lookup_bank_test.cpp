@@ -229,8 +229,9 @@ void LookupBankTest::indexFollowsOtherProgramsChanges()
 }
 
 // An import folds its rows ahead and stores them under the numbers the engine
-// gives one statement's rows; where those numbers are not what it expects, the
-// rows are folded from the table, and the index ends as if they had been.
+// gives one statement's rows: a number given again loses what the index held
+// under it, and numbers that are no run leave the rows to be folded from the
+// table. Either way the index ends in step with the table.
 void LookupBankTest::importAfterOtherProgramsChanges_data()
 {
     QTest::addColumn<QString>("script");
@@ -260,6 +261,13 @@ void LookupBankTest::importAfterOtherProgramsChanges()
                                     "SELECT (SELECT count(*) FROM faq_lookup) = (SELECT count(*) FROM t_faq)");
     QVERIFY(indexed.Step());
     QCOMPARE(indexed.ColumnInt(0), 1);
+    // The pairs index lists a pair under exactly the rows that hold it, none
+    // under a number given again.
+    platform::db::Statement pair(connection.Handle(),
+                                 "SELECT (SELECT count(*) FROM faq_lookup_pairs WHERE faq_lookup_pairs MATCH '\"同一\"')"
+                                 " = (SELECT count(*) FROM t_faq WHERE question LIKE '%同一%')");
+    QVERIFY(pair.Step());
+    QCOMPARE(pair.ColumnInt(0), 1);
     QCOMPARE(FirstAnswer(connection, "长城始建于哪个时候"), QString("春秋战国"));
     QCOMPARE(FirstAnswer(connection, "ylrdq"), QString("27天"));
     QCOMPARE(FirstAnswer(connection, "开国皇帝是谁"), QString("李渊"));

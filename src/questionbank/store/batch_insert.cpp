@@ -76,9 +76,10 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
         return;
     }
     // The lookup index takes the new rows in the same transaction. Their
-    // questions are folded on another thread while the rows are written.
+    // questions are folded on another thread while the rows are written (or
+    // here, after them, when no thread can be had).
     std::future<QList<LookupForms>> folding =
-        std::async(std::launch::async, [&rows] { return FoldForLookup(rows); });
+        std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
     const qint64 largestBefore = InsertInOneStatement(db, rows);
     IndexAppendedRows(db, largestBefore, folding.get());
 }

@@ -175,13 +175,20 @@ bool MoreNotedRowsThan(sqlite3 *db, qint64 rows)
     return beyond.Step();
 }
 
-// Whether the index holds a row numbered past `id`: one that another program
-// deleted from the end of t_faq, its note not caught up yet.
-bool IndexHoldsIdsAfter(sqlite3 *db, qint64 id)
+// Forgets what the index holds of rows numbered past `id`: rows another
+// program deleted from the end of t_faq, their notes not caught up yet, whose
+// numbers the engine gives again. Their notes stay, and come to nothing.
+void ForgetIndexedAfter(sqlite3 *db, qint64 id)
 {
-    Statement indexed(db, "SELECT 1 FROM faq_lookup WHERE id > ? LIMIT 1");
+    Statement indexed(db, "SELECT id, folded, initials FROM faq_lookup WHERE id > ?");
     indexed.Bind(1, id);
-    return indexed.Step();
+    FormRows forgotten;
+    while (indexed.Step()) {
+        const QString folded = indexed.ColumnText(1);
+        forgotten.Append(indexed.ColumnInt(0), {folded, indexed.ColumnText(2), IndexTermsText(folded)});
+    }
+    if (!forgotten.IsEmpty())
+        RemoveForms(db, forgotten);
 }
 
 bool HasNotedRows(sqlite3 *db)
@@ -331,8 +338,9 @@ void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForm
     const qint64 last = sqlite3_last_insert_rowid(db);
     const bool numberedInOrder = last > largestBefore && last - largestBefore == forms.size();
     AllOrNothing(db, "lookup_append", [&] {
-        if (numberedInOrder && !IndexHoldsIdsAfter(db, largestBefore)) {
+        if (numberedInOrder) {
             platform::db::EnableMemoryRows(db);
+            ForgetIndexedAfter(db, largestBefore);
             FormRows rows;
             for (qsizetype i = 0; i < forms.size(); ++i)
                 rows.Append(largestBefore + 1 + i, forms.at(i));

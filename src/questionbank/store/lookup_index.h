@@ -91,10 +91,11 @@ QList<LookupForms> FoldForLookup(const QList<QuestionRow> &rows);
 // After one statement appended rows to t_faq, the engine numbering them on
 // from `largestBefore` (the largest rowid before it), stores the forms of
 // those rows, folded ahead (FoldForLookup, in the rows' order), and clears
-// their notes; then catches up with any other noted rows. When the numbers
-// are not that run, or the index still holds one of them (another program
-// deleted the last rows), the rows are folded from the table instead, as
-// noted rows. All or nothing.
+// their notes, all or nothing; the index forgets first what it still holds
+// under those numbers (rows another program deleted from the end). Only when
+// the numbers are not that run (a table that has reached the largest rowid)
+// are the rows left noted, to be folded from the table like other noted rows.
+// Other noted rows are caught up too when they are few (CatchUpLookupIndex).
 void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForms> &forms);
 
 // Empties the index and builds it again from t_faq (after a repair of the
