@@ -174,16 +174,17 @@ public:
             if (abandoned())
                 return;
 
-            QuestionRows whole = job.firstScreen;
-            const qsizetype total = first + low.rows.questions.size() + high.rows.questions.size();
-            whole.questions.reserve(total);
-            whole.answers.reserve(total);
-            whole.ids.reserve(total);
-            for (const SearchSlice *part : {&low, &high}) {
-                whole.questions.append(part->rows.questions);
-                whole.answers.append(part->rows.answers);
-                whole.ids.append(part->rows.ids);
+            // The lower half's lists become the whole result: the few lines
+            // of the first screen go in front, the upper half's are moved in.
+            QuestionRows whole = std::move(low.rows);
+            for (qsizetype k = first - 1; k >= 0; --k) {
+                whole.questions.prepend(job.firstScreen.questions.at(k));
+                whole.answers.prepend(job.firstScreen.answers.at(k));
+                whole.ids.prepend(job.firstScreen.ids.at(k));
             }
+            whole.questions.append(std::move(high.rows.questions));
+            whole.answers.append(std::move(high.rows.answers));
+            whole.ids.append(std::move(high.rows.ids));
             deliver(std::move(whole), widest);
         } catch (...) {
             fail(std::current_exception());
