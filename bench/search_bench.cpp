@@ -246,12 +246,13 @@ void RunBank(int size, bool withBaseline, bool playersOnly)
     platform::db::Query searchQuery(*form.ADOConnection1);
 
     for (const KeywordCase &c : cases) {
-        // The common keywords' full statement and naive page take seconds
-        // each at a million questions: they are timed on fewer keystrokes.
+        // The common keywords' full statement takes seconds at a million
+        // questions: it is timed on two keystrokes only, and their naive
+        // page not at all.
         const bool common = c.planted > 10000;
         if (playersOnly && !common)
             continue;
-        const int repetitions = size >= 1000000 ? (common ? 5 : 25) : (common ? 15 : 60);
+        const int repetitions = size >= 1000000 ? (common ? 15 : 25) : (common ? 15 : 60);
         const int baselineRepetitions = size >= 1000000 || common ? 5 : 15;
         const QString prefix = c.keyword.left(c.keyword.size() - 1);
         std::vector<double> handler, painted, complete, query, naive;

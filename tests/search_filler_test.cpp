@@ -13,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <climits>
@@ -93,6 +94,8 @@ private slots:
     void completedListsEqualThePlainScan();
     void nextKeystrokeAbandonsTheLongSearch();
     void lineChosenInTheFirstScreenStaysChosen();
+    void foretoldLinesBecomeTheLinesThatCame_data();
+    void foretoldLinesBecomeTheLinesThatCame();
 };
 
 void SearchFillerTest::completedListsEqualThePlainScan_data()
@@ -134,6 +137,9 @@ void SearchFillerTest::completedListsEqualThePlainScan()
     const QStringList questions = Numbered(expected.questions);
     QCOMPARE(w.form.QuestionLines->Lines(), questions);
     QCOMPARE(w.form.AnswerLines->Lines(), Numbered(expected.answers));
+    // Nothing left foretold that did not come.
+    QCOMPARE(w.form.QuestionLines->ExpectedRows(), questions.size());
+    QCOMPARE(w.form.AnswerLines->ExpectedRows(), questions.size());
     QCOMPARE(w.form.SearchFill->Ids(), expected.ids);
     QCOMPARE(w.form.LabQ->isVisible(), questions.isEmpty());
     if (!questions.isEmpty()) {
@@ -188,16 +194,60 @@ void SearchFillerTest::lineChosenInTheFirstScreenStaysChosen()
 
     w.Type(QStringLiteral("的题目"));
     QVERIFY(w.form.SearchFill->Busy());
-    QVERIFY(w.form.QuestionLines->rowCount() > 3);
+    // Every row holds the keyword: the first screen tells how many lines
+    // are coming, and the scroll bar stands for all of them at once.
+    QCOMPARE(w.form.QuestionLines->Lines().size(), w.form.SearchFill->Ids().size());
+    QVERIFY(w.form.QuestionLines->Lines().size() > 3);
+    QCOMPARE(w.form.QuestionLines->ExpectedRows(), 20000);
+    QCOMPARE(w.form.AnswerLines->ExpectedRows(), 20000);
+    QScrollBar *bar = w.form.MemoQuestion->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 19900);
     QTest::mouseClick(w.form.MemoQuestion->viewport(), Qt::LeftButton, {},
                       w.form.MemoQuestion->visualRect(w.form.QuestionLines->index(2)).center());
+    const int foretoldRange = bar->maximum();
     QTRY_VERIFY(!w.form.SearchFill->Busy());
 
     QCOMPARE(w.form.QuestionLines->rowCount(), 20000);
+    QTRY_COMPARE(bar->maximum(), foretoldRange);
     QCOMPARE(w.form.MemoQuestion->currentIndex().row(), 2);
     QCOMPARE(w.form.MemoAnswer->currentIndex().row(), 2);
     QCOMPARE(w.form.QuestionLines->Line(19999), QStringLiteral("19999-常见的题目19999"));
     QCOMPARE(w.form.SearchFill->Ids().size(), 20000);
+}
+
+// The empty lines standing for a result still on its way become exactly the
+// lines that came, more or fewer than foretold, without a reset of the list
+// (which would lose the line chosen and the scroll position).
+void SearchFillerTest::foretoldLinesBecomeTheLinesThatCame_data()
+{
+    QTest::addColumn<int>("foretold");
+    QTest::addColumn<int>("came");
+    QTest::newRow("as many") << 5 << 5;
+    QTest::newRow("more") << 2 << 6;
+    QTest::newRow("fewer") << 9 << 3;
+    QTest::newRow("none more") << 4 << 0;
+}
+
+void SearchFillerTest::foretoldLinesBecomeTheLinesThatCame()
+{
+    QFETCH(int, foretold);
+    QFETCH(int, came);
+    SearchResultModel model(13);
+    model.SetTexts({QStringLiteral("甲"), QStringLiteral("乙")});
+    model.SetPending(foretold);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.ExpectedRows(), 2 + foretold);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QStringList whole = model.Texts();
+    for (int i = 0; i < came; ++i)
+        whole.append(QStringLiteral("丙%1").arg(i));
+    model.Extend(whole);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(model.rowCount(), 2 + came);
+    QCOMPARE(model.ExpectedRows(), 2 + came);
+    QCOMPARE(model.Texts(), whole);
+    QCOMPARE(model.Line(model.rowCount() - 1), QString::number(model.rowCount() - 1) + QLatin1Char('-') + whole.last());
 }
 
 QTEST_MAIN(SearchFillerTest)

@@ -243,6 +243,27 @@ void SearchFiller::Abandon()
     busy_ = false;
 }
 
+namespace {
+
+// How many more hits a search is likely to have, told from the rows read so
+// far (every hit up to rowid `read.lastRowid`): as many per rowid in the rest
+// of the table.
+qsizetype ExpectedRest(sqlite3 *db, const SearchSlice &read)
+{
+    const qsizetype hits = read.rows.questions.size();
+    if (hits == 0 || read.lastRowid <= 0)
+        return 0;
+    platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
+    if (!highest.Step())
+        return 0;
+    const qint64 rest = highest.ColumnInt(0) - read.lastRowid;
+    if (rest <= 0)
+        return 0;
+    return qsizetype(double(hits) / double(read.lastRowid) * double(rest) + 0.5);
+}
+
+} // namespace
+
 void SearchFiller::Clear()
 {
     QStringList questions = lists_.questions->Take();
@@ -297,10 +318,15 @@ void SearchFiller::Start(const QString &keyword)
         return;
     }
 
-    // The first screen now; the extent comes with the rest.
+    // The first screen now, with empty lines standing for the rest as far
+    // as it can be told, so that the scroll bar shows about the whole result
+    // at once; the extent comes with the rest.
     prefixWidest_ = widest;
     lists_.questions->SetTexts(read.rows.questions);
     lists_.answers->SetTexts(read.rows.answers);
+    const qsizetype expectedRest = ExpectedRest(connection.Handle(), read);
+    lists_.questions->SetPending(expectedRest);
+    lists_.answers->SetPending(expectedRest);
     ids_ = read.rows.ids;
     busy_ = true;
     const SearchWorker::Job job{generation,     connection.ConnectionString(),

@@ -4,6 +4,7 @@
 #include "questionbank/search_result_model.h"
 
 #include <QScrollBar>
+#include <climits>
 
 SearchListView::SearchListView(QWidget *parent) : QListView(parent)
 {
@@ -30,6 +31,7 @@ void SearchListView::SetResultModel(SearchResultModel *model)
     resultModel_ = model;
     setModel(model);
     connect(model, &SearchResultModel::ItemWidthChanged, this, [this] { updateGeometries(); });
+    connect(model, &SearchResultModel::ExpectedRowsChanged, this, [this] { updateGeometries(); });
 }
 
 int SearchListView::HorizontalExtent() const
@@ -51,4 +53,14 @@ void SearchListView::updateGeometries()
     const int visible = viewport()->width();
     bar->setPageStep(visible);
     bar->setRange(0, qMax(0, HorizontalExtent() - visible));
+
+    // While a result is still arriving, the vertical range (one step a line)
+    // already stands for the lines foretold: the thumb shows about the whole
+    // result at the keystroke and hardly moves when the rest arrives.
+    if (resultModel_ != nullptr && resultModel_->ExpectedRows() > resultModel_->rowCount()) {
+        QScrollBar *lines = verticalScrollBar();
+        const int shown = qMax(1, viewport()->height() / qMax(1, resultModel_->ItemHeight()));
+        const int expected = int(qMin<qsizetype>(resultModel_->ExpectedRows(), INT_MAX));
+        lines->setRange(0, qMax(lines->maximum(), expected - shown));
+    }
 }

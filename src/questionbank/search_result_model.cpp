@@ -45,23 +45,21 @@ QStringList SearchResultModel::Lines() const
 
 void SearchResultModel::SetTexts(QStringList texts)
 {
+    const bool foretold = pending_ != 0;
     beginResetModel();
     texts_ = std::move(texts);
+    pending_ = 0;
     endResetModel();
+    if (foretold)
+        emit ExpectedRowsChanged();
 }
 
-void SearchResultModel::Append(const QStringList &texts)
+void SearchResultModel::SetPending(qsizetype lines)
 {
-    if (texts.isEmpty())
+    if (lines == pending_)
         return;
-    if (texts_.isEmpty()) {
-        SetTexts(texts);
-        return;
-    }
-    const int first = int(texts_.size());
-    beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
-    texts_.append(texts);
-    endInsertRows();
+    pending_ = lines;
+    emit ExpectedRowsChanged();
 }
 
 void SearchResultModel::Extend(QStringList whole)
@@ -71,11 +69,15 @@ void SearchResultModel::Extend(QStringList whole)
         SetTexts(std::move(whole));
         return;
     }
-    if (whole.size() == texts_.size())
-        return;
-    beginInsertRows(QModelIndex(), int(texts_.size()), int(whole.size()) - 1);
-    texts_ = std::move(whole);
-    endInsertRows();
+    const bool foretold = pending_ != 0;
+    pending_ = 0;
+    if (whole.size() > texts_.size()) {
+        beginInsertRows(QModelIndex(), int(texts_.size()), int(whole.size()) - 1);
+        texts_ = std::move(whole);
+        endInsertRows();
+    }
+    if (foretold)
+        emit ExpectedRowsChanged();
 }
 
 void SearchResultModel::Clear()
@@ -85,11 +87,15 @@ void SearchResultModel::Clear()
 
 QStringList SearchResultModel::Take()
 {
-    if (texts_.isEmpty())
+    if (texts_.isEmpty() && pending_ == 0)
         return {};
+    const bool foretold = pending_ != 0;
     beginResetModel();
     QStringList texts = std::exchange(texts_, {});
+    pending_ = 0;
     endResetModel();
+    if (foretold)
+        emit ExpectedRowsChanged();
     return texts;
 }
 

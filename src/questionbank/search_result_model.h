@@ -21,11 +21,16 @@ public:
 
     // Replaces all texts at once (one reset of the views).
     void SetTexts(QStringList texts);
-    // Adds lines after the last (numbered on from there).
-    void Append(const QStringList &texts);
+    // Foretells `lines` more lines after the texts, still on their way: the
+    // list's scroll bar stands for them at once (SearchListView), without a
+    // row of the list being laid out for them. Replaces the count set before.
+    void SetPending(qsizetype lines);
+    // The lines held and foretold.
+    qsizetype ExpectedRows() const { return texts_.size() + pending_; }
     // Takes `whole`, which begins with the texts held now, as the texts: the
     // views see the lines after those as added (a selection or a scroll
-    // position in the lines already shown stays), and no line is copied.
+    // position in the lines already shown stays), no line is copied, and
+    // nothing more is foretold.
     void Extend(QStringList whole);
     // Removes all lines; the item width stays.
     void Clear();
@@ -45,9 +50,11 @@ public:
 
 signals:
     void ItemWidthChanged(int width);
+    void ExpectedRowsChanged();
 
 private:
     QStringList texts_;
+    qsizetype pending_ = 0; // lines foretold after the texts
     int itemHeight_;
     int itemWidth_ = 0;
 };
