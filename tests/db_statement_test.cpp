@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "support/error_text.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -119,6 +120,30 @@ private slots:
         Statement count(db_, "SELECT count(*) FROM u");
         QVERIFY(count.Step());
         QCOMPARE(count.ColumnInt(0), 2);
+    }
+
+    // A write that waits in vain for a database another connection holds
+    // fails with a sentence the player can act on, and changes nothing.
+    void databaseHeldElsewhereSaysSoInChinese()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("held.db")).toUtf8();
+        sqlite3 *holder = nullptr;
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_open(path.constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 0);
+        platform::db::ExecuteScript(holder, "CREATE TABLE t(a); BEGIN IMMEDIATE; INSERT INTO t VALUES(1)");
+
+        const QString said = ErrorText([&] { Statement(other, "INSERT INTO t VALUES(2)").Run(); });
+        QCOMPARE(said, QStringLiteral("数据库正被另一项操作使用，这一步没有执行，请稍后再试。"));
+
+        platform::db::ExecuteScript(holder, "COMMIT");
+        Statement count(other, "SELECT count(*) FROM t");
+        QVERIFY(count.Step());
+        QCOMPARE(count.ColumnInt(0), 1);
+        sqlite3_close(other);
+        sqlite3_close(holder);
     }
 
     void memoryRowsGoInByOneStatement()

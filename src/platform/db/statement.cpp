@@ -166,7 +166,16 @@ void ExecuteScript(sqlite3 *db, const char *sql)
 
 QString EngineMessage(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    if (db == nullptr)
+        return QStringLiteral("out of memory");
+    // The one failure a player meets in daily use, when another connection
+    // (a merge or an index build on a thread of its own, a second program)
+    // holds the database for longer than the busy wait: said so they know
+    // that nothing is wrong and what to do.
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return QStringLiteral("数据库正被另一项操作使用，这一步没有执行，请稍后再试。");
+    return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 } // namespace platform::db

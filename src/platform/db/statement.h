@@ -77,7 +77,8 @@ private:
 // of interest (schema scripts, transaction control, pragmas).
 void ExecuteScript(sqlite3 *db, const char *sql);
 
-// The engine's current error message of `db` as text.
+// The engine's current error message of `db` as text; a database held by
+// another connection is said in Chinese, for the player.
 QString EngineMessage(sqlite3 *db);
 
 } // namespace platform::db
