@@ -1,5 +1,7 @@
 #include "questionbank/lookup_window.h"
 
+#include "questionbank/hotkey_setting.h"
+
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "questionbank/bank_merge_action.h"
@@ -61,11 +63,6 @@ QString Text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString KeysText(const QKeySequence &keys)
-{
-    return keys.toString(QKeySequence::NativeText);
-}
-
 } // namespace
 
 const QKeySequence LookupWindow::kDefaultHotkey{QStringLiteral("Ctrl+Alt+F")};
@@ -82,6 +79,9 @@ LookupWindow::LookupWindow(platform::db::Connection &connection, QSettings &sett
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
             [this] { platform::RunGuarded([this] { ShowForTyping(); }); });
+    hotkeySetting_ = std::make_unique<questionbank::HotkeySetting>(
+        *hotkey_, settings_, kHotkeyKey, kDefaultHotkey,
+        questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
     RestoreSettings();
 }
 
@@ -228,7 +228,7 @@ void LookupWindow::RestoreSettings()
     ApplyPin(pinned);
     FollowClipboard->setChecked(settings_.value(kFollowKey, false).toBool());
 
-    const QKeySequence keys(settings_.value(kHotkeyKey, kDefaultHotkey.toString()).toString());
+    const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
     if (!hotkey_->Available()) {
         HotkeyEdit->setEnabled(false);
@@ -243,10 +243,8 @@ void LookupWindow::ShowHotkeyState()
 {
     if (!hotkey_->Available())
         StatusLine->setText(Text(kHotkeyUnavailable));
-    else if (hotkey_->IsRegistered())
-        StatusLine->setText(Text(kHotkeyReady).arg(KeysText(hotkey_->Keys())));
     else
-        StatusLine->setText(Text(kHotkeyTaken).arg(KeysText(hotkey_->Keys())));
+        StatusLine->setText(hotkeySetting_->StateText());
 }
 
 void LookupWindow::ShowForTyping()
@@ -273,9 +271,7 @@ void LookupWindow::LookUpText(const QString &text)
 
 bool LookupWindow::SetHotkey(const QKeySequence &keys)
 {
-    const bool registered = hotkey_->SetKeys(keys);
-    if (registered)
-        settings_.setValue(kHotkeyKey, keys.toString(QKeySequence::PortableText));
+    const bool registered = hotkeySetting_->Set(keys);
     ShowHotkeyState();
     return registered;
 }
@@ -327,23 +323,9 @@ void LookupWindow::FollowClipboardToggle(QObject *)
 
 void LookupWindow::HotkeyEditFinished(QObject *)
 {
-    const QKeySequence typed = HotkeyEdit->keySequence();
-    switch (hotkey_->ChangeKeys(typed)) {
-    case platform::HotkeyChange::Changed:
-        settings_.setValue(kHotkeyKey, hotkey_->Keys().toString(QKeySequence::PortableText));
-        ShowHotkeyState();
-        break;
-    case platform::HotkeyChange::NeedsModifier:
-        StatusLine->setText(Text(kHotkeyNeedsModifier));
-        break;
-    case platform::HotkeyChange::Taken:
-        StatusLine->setText(Text(kHotkeyTaken).arg(KeysText(QKeySequence(typed[0]))));
-        break;
-    case platform::HotkeyChange::Unchanged:
-        break;
-    }
-    // The box shows the combination held: the old one when the new one was refused.
-    HotkeyEdit->setKeySequence(hotkey_->Keys());
+    const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
+    if (!said.isEmpty())
+        StatusLine->setText(said);
 }
 
 void LookupWindow::ClipboardChange(QObject *)

@@ -21,6 +21,7 @@
 
 #include <QKeySequence>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -41,6 +42,7 @@ class Connection;
 } // namespace platform
 namespace questionbank {
 class BankMergeAction;
+class HotkeySetting;
 class ResultEditing;
 } // namespace questionbank
 
@@ -119,6 +121,7 @@ private:
     platform::db::Connection &connection_;
     QSettings &settings_;
     platform::GlobalHotkey *hotkey_ = nullptr;
+    std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QHBoxLayout *toolRow_ = nullptr;
     // The text this window put on the clipboard, which following the
     // clipboard must not look up again.

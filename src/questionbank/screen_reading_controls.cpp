@@ -1,5 +1,7 @@
 #include "questionbank/screen_reading_controls.h"
 
+#include "questionbank/hotkey_setting.h"
+
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
@@ -48,11 +50,6 @@ QString Text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString KeysText(const QKeySequence &keys)
-{
-    return keys.toString(QKeySequence::NativeText);
-}
-
 // The screen the player is looking at: the one under the mouse.
 QScreen *ScreenUnderMouse()
 {
@@ -89,7 +86,10 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
             [this] { platform::RunGuarded([this] { ReadScreen(); }); });
-    const QKeySequence keys(settings_.value(kHotkeyKey, kDefaultHotkey.toString()).toString());
+    hotkeySetting_ = std::make_unique<questionbank::HotkeySetting>(
+        *hotkey_, settings_, kHotkeyKey, kDefaultHotkey,
+        questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
+    const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
     const QString noGrab = platform::ScreenGrabUnavailableReason();
     if (!noGrab.isEmpty()) {
@@ -164,7 +164,7 @@ void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 {
     questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
     ShowWindowAgain();
-    Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(KeysText(hotkey_->Keys())));
+    Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
 }
 
 void ScreenReadingControls::ShowWindowAgain()
@@ -227,35 +227,19 @@ void ScreenReadingControls::Say(const QString &text)
 
 bool ScreenReadingControls::SetHotkey(const QKeySequence &keys)
 {
-    const bool registered = hotkey_->SetKeys(keys);
-    if (registered)
-        settings_.setValue(kHotkeyKey, keys.toString(QKeySequence::PortableText));
+    const bool registered = hotkeySetting_->Set(keys);
     ShowHotkeyState();
     return registered;
 }
 
 void ScreenReadingControls::ShowHotkeyState()
 {
-    Say((hotkey_->IsRegistered() ? Text(kHotkeyReady) : Text(kHotkeyTaken)).arg(KeysText(hotkey_->Keys())));
+    Say(hotkeySetting_->StateText());
 }
 
 void ScreenReadingControls::HotkeyEditFinished(QObject *)
 {
-    const QKeySequence typed = HotkeyEdit->keySequence();
-    switch (hotkey_->ChangeKeys(typed)) {
-    case platform::HotkeyChange::Changed:
-        settings_.setValue(kHotkeyKey, hotkey_->Keys().toString(QKeySequence::PortableText));
-        ShowHotkeyState();
-        break;
-    case platform::HotkeyChange::NeedsModifier:
-        Say(Text(kHotkeyNeedsModifier));
-        break;
-    case platform::HotkeyChange::Taken:
-        Say(Text(kHotkeyTaken).arg(KeysText(QKeySequence(typed[0]))));
-        break;
-    case platform::HotkeyChange::Unchanged:
-        break;
-    }
-    // The box shows the combination held: the old one when the new one was refused.
-    HotkeyEdit->setKeySequence(hotkey_->Keys());
+    const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
+    if (!said.isEmpty())
+        Say(said);
 }

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
+#include <memory>
 
 class LookupWindow;
 class QKeySequenceEdit;
@@ -28,6 +29,7 @@ namespace platform {
 class GlobalHotkey;
 }
 namespace questionbank {
+class HotkeySetting;
 class ScreenReader;
 }
 
@@ -79,6 +81,7 @@ private:
     QSettings &settings_;
     questionbank::ScreenReader *reader_ = nullptr;
     platform::GlobalHotkey *hotkey_ = nullptr;
+    std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QElapsedTimer readingClock_;
     QPoint placeBeforePick_;
 };
