@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "questionbank/lookup/text_fold.h"
 
@@ -11,6 +12,7 @@ namespace questionbank {
 
 namespace {
 
+using platform::db::AllOrNothing;
 using platform::db::ExecuteScript;
 using platform::db::Statement;
 
@@ -21,25 +23,6 @@ const char *const kObjectNames[] = {
     "faq_lookup",    "faq_lookup_pairs", "faq_lookup_initials", "faq_lookup_stale",
     "faq_lookup_ai", "faq_lookup_ad",    "faq_lookup_au",
 };
-
-// Runs `body` inside a savepoint: all of it or, when it throws, none.
-template <typename Body>
-void AllOrNothing(sqlite3 *db, const char *name, Body body)
-{
-    ExecuteScript(db, QStringLiteral("SAVEPOINT %1").arg(QLatin1String(name)).toUtf8().constData());
-    try {
-        body();
-    } catch (...) {
-        try {
-            ExecuteScript(db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(name))
-                                  .toUtf8().constData());
-        } catch (...) {
-            // The first error is the one worth showing.
-        }
-        throw;
-    }
-    ExecuteScript(db, QStringLiteral("RELEASE %1").arg(QLatin1String(name)).toUtf8().constData());
-}
 
 int ObjectsPresent(sqlite3 *db)
 {

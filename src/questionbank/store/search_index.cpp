@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_schema.h"
@@ -72,27 +73,17 @@ bool HasSearchIndex(Connection &connection)
 
 bool CreateSearchIndex(sqlite3 *db)
 {
-    auto exec = [db](const QString &statement) {
-        try {
-            platform::db::ExecuteScript(db, statement.toUtf8().constData());
-            return true;
-        } catch (const platform::Error &) {
-            return false; // reported by the caller's result
-        }
-    };
-    // A savepoint makes it all or nothing, inside a transaction or not.
-    if (!exec(QStringLiteral("SAVEPOINT search_index")))
+    try {
+        platform::db::AllOrNothing(db, "search_index", [db] {
+            for (const QString &statement : SchemaStatements())
+                platform::db::ExecuteScript(db, statement.toUtf8().constData());
+        });
+        return true;
+    } catch (const platform::Error &) {
+        // No full-text module or a bank that cannot be written: searching
+        // still works by scanning the table, so the bank stays as it was.
         return false;
-    for (const QString &statement : SchemaStatements()) {
-        if (!exec(statement)) {
-            // No full-text module or a bank that cannot be written: searching
-            // still works by scanning the table, so the bank stays as it was.
-            exec(QStringLiteral("ROLLBACK TO search_index"));
-            exec(QStringLiteral("RELEASE search_index"));
-            return false;
-        }
     }
-    return exec(QStringLiteral("RELEASE search_index"));
 }
 
 namespace {
