@@ -61,6 +61,11 @@ QString HotkeySetting::KeysText(const QKeySequence &keys)
     return keys.toString(QKeySequence::NativeText);
 }
 
+void HotkeySetting::FitEdit(QKeySequenceEdit &edit)
+{
+    edit.setFixedWidth(edit.fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Alt+W")) + 16);
+}
+
 void HotkeySetting::Remember(const QKeySequence &keys)
 {
     settings_.setValue(settingsKey_, keys.toString(QKeySequence::PortableText));

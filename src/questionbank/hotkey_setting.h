@@ -41,6 +41,9 @@ public:
 
     // A combination as the player reads it ("Ctrl+Alt+F").
     static QString KeysText(const QKeySequence &keys);
+    // Makes `edit` just wide enough to show a combination of three keys
+    // whole, so that the small window has room for it.
+    static void FitEdit(QKeySequenceEdit &edit);
 
 private:
     void Remember(const QKeySequence &keys);

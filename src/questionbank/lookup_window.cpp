@@ -123,6 +123,7 @@ void LookupWindow::BuildControls()
     HotkeyEdit = new QKeySequenceEdit(this);
     HotkeyEdit->setObjectName(QStringLiteral("HotkeyEdit"));
     HotkeyEdit->setAccessibleName(Text(kHotkeyName));
+    questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
 
     StatusLine = new QLabel(this);
@@ -221,7 +222,8 @@ void LookupWindow::SearchAgain(int line)
 
 void LookupWindow::RestoreSettings()
 {
-    if (!restoreGeometry(settings_.value(kGeometryKey).toByteArray()))
+    sizedByDefault_ = !restoreGeometry(settings_.value(kGeometryKey).toByteArray());
+    if (sizedByDefault_)
         resize(kDefaultSize);
     const bool pinned = settings_.value(kPinnedKey, true).toBool();
     PinButton->setChecked(pinned);
@@ -400,6 +402,18 @@ bool LookupWindow::eventFilter(QObject *watched, QEvent *event)
 void LookupWindow::SaveGeometry()
 {
     settings_.setValue(kGeometryKey, saveGeometry());
+}
+
+void LookupWindow::showEvent(QShowEvent *event)
+{
+    // Shown the first time at the default size: wide enough for every
+    // control of the tool row (the reading tools included, added after the
+    // window was made) to show whole, measured now that they are polished.
+    if (sizedByDefault_) {
+        sizedByDefault_ = false;
+        resize(qMax(width(), sizeHint().width()), height());
+    }
+    QWidget::showEvent(event);
 }
 
 void LookupWindow::hideEvent(QHideEvent *event)

@@ -103,6 +103,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -123,6 +124,7 @@ private:
     platform::GlobalHotkey *hotkey_ = nullptr;
     std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QHBoxLayout *toolRow_ = nullptr;
+    bool sizedByDefault_ = false; // no size remembered: fitted to the tool row when first shown
     // The text this window put on the clipboard, which following the
     // clipboard must not look up again.
     QString copiedByUs_;

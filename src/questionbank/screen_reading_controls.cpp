@@ -119,7 +119,7 @@ void ScreenReadingControls::BuildControls()
     HotkeyEdit->setObjectName(QStringLiteral("ReadHotkeyEdit"));
     HotkeyEdit->setAccessibleName(Text(kHotkeyName));
     // Wide enough for the whole combination.
-    HotkeyEdit->setMinimumWidth(HotkeyEdit->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Alt+R")) + 16);
+    questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
     window_.AddTool(HotkeyEdit);
     window_.AddTool(HotkeyLabel);
