@@ -13,6 +13,7 @@
 #include "questionbank/bank_care/result_list_actions.h"
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "support/lookup_window_parts.h"
 #include "support/search_support.h"
 #include "support/when_shown.h"
 #include "support/type_text.h"
@@ -30,6 +31,7 @@
 #include <QWindow>
 
 using questionbank::QuestionRow;
+using namespace lookupwindow;
 
 namespace {
 
@@ -85,14 +87,14 @@ struct CareWindows {
 
     void LookUp(const QString &text)
     {
-        lookup->SearchBox->selectAll();
-        CommitText(lookup->SearchBox, text);
+        SearchBox(lookup)->selectAll();
+        CommitText(SearchBox(lookup), text);
     }
     QString LabNum() const { return windows.FormBaby->LabNum->text(); }
     QStringList Questions() const
     {
         QStringList questions;
-        for (const questionbank::LookupHit &hit : lookup->Results->Hits())
+        for (const questionbank::LookupHit &hit : Results(lookup)->Hits())
             questions << hit.question;
         return questions;
     }
@@ -103,8 +105,8 @@ struct CareWindows {
     // lines), and the menu itself.
     QMenu *OpenMenu(int line, QStringList *texts)
     {
-        QListView *list = lookup->ResultList;
-        const QPoint at = line >= 0 ? list->visualRect(lookup->Results->index(line)).center()
+        QListView *list = ResultList(lookup);
+        const QPoint at = line >= 0 ? list->visualRect(Results(lookup)->index(line)).center()
                                     : QPoint(5, list->viewport()->height() - 2);
         emit list->customContextMenuRequested(at);
         auto *menu = list->findChild<QMenu *>(QStringLiteral("ResultLineMenu"));
@@ -121,8 +123,8 @@ struct CareWindows {
     // context menu or the key.
     void Request(int line, const QString &action, bool byKey)
     {
-        QListView *list = lookup->ResultList;
-        list->setCurrentIndex(lookup->Results->index(line));
+        QListView *list = ResultList(lookup);
+        list->setCurrentIndex(Results(lookup)->index(line));
         if (byKey) {
             list->setFocus();
             QTest::keyClick(list, action == QStringLiteral("修改题目") ? Qt::Key_F2 : Qt::Key_Delete);
@@ -141,8 +143,8 @@ struct CareWindows {
     {
         lookup->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(lookup));
-        lookup->ResultList->setFocus();
-        QTest::keyClick(lookup->ResultList, Qt::Key_Z, Qt::ControlModifier);
+        ResultList(lookup)->setFocus();
+        QTest::keyClick(ResultList(lookup), Qt::Key_Z, Qt::ControlModifier);
     }
 };
 
@@ -194,9 +196,9 @@ void LookupBankCareTest::editFromTheResults()
     // Looked up again: the question no longer holds the text.
     QTRY_VERIFY(!w.Questions().contains(QStringLiteral("科举题二")));
     QCOMPARE(w.Questions().size(), 2);
-    QVERIFY(w.lookup->ResultList->currentIndex().isValid());
+    QVERIFY(ResultList(w.lookup)->currentIndex().isValid());
     w.LookUp(QStringLiteral("改过的题二"));
-    QCOMPARE(w.lookup->ResultList->currentIndex().data(LookupResultModel::AnswerRole).toString(),
+    QCOMPARE(ResultList(w.lookup)->currentIndex().data(LookupResultModel::AnswerRole).toString(),
              QStringLiteral("新答二"));
     QCOMPARE(w.LabNum(), Count(4));
     // The form is the main window's add dialog again.
@@ -234,7 +236,7 @@ void LookupBankCareTest::deleteAndUndo()
     w.Request(line, QStringLiteral("删除题目"), byKey);
     QTRY_COMPARE(w.Questions().size(), 2);
     QVERIFY(!w.Questions().contains(QStringLiteral("科举题二")));
-    QCOMPARE(w.lookup->ResultList->currentIndex().row(), qMin(line, 1));
+    QCOMPARE(ResultList(w.lookup)->currentIndex().row(), qMin(line, 1));
     QCOMPARE(w.LabNum(), Count(3));
     QCOMPARE(w.BankCount(), 3);
     QCOMPARE(page.QuestionLines->Lines(), (QStringList{"0-科举题一", "1-科举题三"}));
@@ -253,14 +255,14 @@ void LookupBankCareTest::mergeIsInTheMenuWithoutASelection()
 {
     CareWindows w;
     w.LookUp(QStringLiteral("没有这样的题目啊"));
-    QCOMPARE(w.lookup->Results->rowCount(), 0);
+    QCOMPARE(Results(w.lookup)->rowCount(), 0);
     QStringList texts;
     QMenu *menu = w.OpenMenu(-1, &texts);
     QVERIFY(menu != nullptr);
     QCOMPARE(texts, QStringList{"合并题库"});
     menu->close();
-    QCOMPARE(w.lookup->MenuButton->menu()->actions(), QList<QAction *>{w.lookup->Merge->Action()});
-    QCOMPARE(w.lookup->MenuButton->accessibleName(), QStringLiteral("菜单"));
+    QCOMPARE(MenuButton(w.lookup)->menu()->actions(), QList<QAction *>{Merge(w.lookup)->Action()});
+    QCOMPARE(MenuButton(w.lookup)->accessibleName(), QStringLiteral("菜单"));
 }
 
 // The marked export's file, in GB18030, merged twice: the second time every
@@ -278,27 +280,27 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
         return QStringLiteral("合并题库");
     };
 
-    QVERIFY(w.lookup->Merge->MergeFile(path));
+    QVERIFY(Merge(w.lookup)->MergeFile(path));
     // Off the user-interface thread: the call has returned, the merge goes
     // on, and a second one waits for it.
-    QVERIFY(w.lookup->Merge->Running());
-    QVERIFY(!w.lookup->Merge->Action()->isEnabled());
-    QVERIFY(w.lookup->StatusLine->text().contains(QStringLiteral("正在合并“0805201435答案.txt”")));
-    QVERIFY(!w.lookup->Merge->MergeFile(path));
+    QVERIFY(Merge(w.lookup)->Running());
+    QVERIFY(!Merge(w.lookup)->Action()->isEnabled());
+    QVERIFY(StatusLine(w.lookup)->text().contains(QStringLiteral("正在合并“0805201435答案.txt”")));
+    QVERIFY(!Merge(w.lookup)->MergeFile(path));
     QCOMPARE(w.recorder.shown(), QStringList{"正在合并题库，请等它完成后再合并下一个文件。"});
     QCOMPARE(w.recorder.questions().size(), 1); // asked once
     w.recorder.clear();
     QTRY_COMPARE(w.recorder.shown(), QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。"});
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.Questions().contains(QStringLiteral("科举题四"))); // looked up again
-    QVERIFY(w.lookup->Merge->Action()->isEnabled());
-    QVERIFY(!w.lookup->StatusLine->text().contains(QStringLiteral("正在合并")));
+    QVERIFY(Merge(w.lookup)->Action()->isEnabled());
+    QVERIFY(!StatusLine(w.lookup)->text().contains(QStringLiteral("正在合并")));
     w.LookUp(QStringLiteral("科举题四"));
-    QCOMPARE(w.lookup->ResultList->currentIndex().data(LookupResultModel::AnswerRole).toString(),
+    QCOMPARE(ResultList(w.lookup)->currentIndex().data(LookupResultModel::AnswerRole).toString(),
              QStringLiteral("答四€"));
 
     w.recorder.clear();
-    QVERIFY(w.lookup->Merge->MergeFile(path));
+    QVERIFY(Merge(w.lookup)->MergeFile(path));
     QTRY_COMPARE(w.recorder.messages(), QStringList{"合并完毕：新增0条，跳过3条（题库中已有或重复）。"});
     QCOMPARE(w.BankCount(), 5);
     QCOMPARE(w.LabNum(), Count(5));
@@ -336,10 +338,10 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing()
     if (!bytes.isEmpty())
         WriteFile(path, bytes);
 
-    const bool started = w.lookup->Merge->MergeFile(path);
+    const bool started = Merge(w.lookup)->MergeFile(path);
     QCOMPARE(w.recorder.questions().size(), questions);
     if (started)
-        QTRY_VERIFY(!w.lookup->Merge->Running());
+        QTRY_VERIFY(!Merge(w.lookup)->Running());
     if (shown.isEmpty()) {
         QVERIFY(w.recorder.shown().isEmpty());
     } else {
@@ -359,10 +361,10 @@ void LookupBankCareTest::droppedFiles()
     const searchtest::TempBank other({{"科举题六", "答六"}, {"科举题一", "答一"}});
 
     // Onto the search box: merged, not typed in as text.
-    const QString typed = w.lookup->SearchBox->text();
-    QVERIFY(Drop(w.lookup->SearchBox, {QUrl::fromLocalFile(path)}));
+    const QString typed = SearchBox(w.lookup)->text();
+    QVERIFY(Drop(SearchBox(w.lookup), {QUrl::fromLocalFile(path)}));
     QTRY_COMPARE(w.recorder.messages(), QStringList{"合并完毕：新增1条，跳过0条（题库中已有或重复）。"});
-    QCOMPARE(w.lookup->SearchBox->text(), typed);
+    QCOMPARE(SearchBox(w.lookup)->text(), typed);
     QCOMPARE(w.LabNum(), Count(5));
 
     // Another bank, onto the list; that bank keeps every byte.
@@ -371,7 +373,7 @@ void LookupBankCareTest::droppedFiles()
     const QByteArray otherBytes = otherFile.readAll();
     otherFile.close();
     w.recorder.clear();
-    QVERIFY(Drop(w.lookup->ResultList->viewport(), {QUrl::fromLocalFile(other.Path())}));
+    QVERIFY(Drop(ResultList(w.lookup)->viewport(), {QUrl::fromLocalFile(other.Path())}));
     QTRY_COMPARE(w.recorder.messages(), QStringList{"合并完毕：新增1条，跳过1条（题库中已有或重复）。"});
     QCOMPARE(w.LabNum(), Count(6));
     QVERIFY(otherFile.open(QIODevice::ReadOnly));

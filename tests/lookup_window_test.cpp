@@ -10,6 +10,7 @@
 #include "questionbank/quick_lookup/lookup_window.h"
 #include "questionbank/store/batch_insert.h"
 #include "support/fake_hotkeys.h"
+#include "support/lookup_window_parts.h"
 #include "support/search_support.h"
 #include "support/type_text.h"
 
@@ -26,6 +27,7 @@
 #include <QToolButton>
 
 using questionbank::QuestionRow;
+using namespace lookupwindow;
 
 namespace {
 
@@ -53,7 +55,7 @@ struct Fixture {
 
 QString CurrentAnswer(const LookupWindow &window)
 {
-    return window.ResultList->currentIndex().data(LookupResultModel::AnswerRole).toString();
+    return ResultList(&window)->currentIndex().data(LookupResultModel::AnswerRole).toString();
 }
 
 } // namespace
@@ -80,25 +82,25 @@ void LookupWindowTest::keyboardPath()
     LookupWindow window(f.connection, f.settings);
     window.ShowForTyping();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(QApplication::focusWidget(), window.SearchBox);
+    QTRY_COMPARE(QApplication::focusWidget(), SearchBox(&window));
 
-    CommitText(window.SearchBox, "宋朝的開國黄帝是谁?");
-    QCOMPARE(window.Results->rowCount(), 3);
+    CommitText(SearchBox(&window), "宋朝的開國黄帝是谁?");
+    QCOMPARE(Results(&window)->rowCount(), 3);
     QCOMPARE(CurrentAnswer(window), QString("赵匡胤")); // the best one selected
 
-    QTest::keyClick(window.SearchBox, Qt::Key_Down);
+    QTest::keyClick(SearchBox(&window), Qt::Key_Down);
     const QString second = CurrentAnswer(window);
     QVERIFY(second != "赵匡胤");
-    QTest::keyClick(window.SearchBox, Qt::Key_Return);
+    QTest::keyClick(SearchBox(&window), Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), second);
-    QVERIFY(window.StatusLine->text().contains(second));
+    QVERIFY(StatusLine(&window)->text().contains(second));
 
-    QTest::keyClick(window.SearchBox, Qt::Key_Up);
-    QTest::keyClick(window.SearchBox, Qt::Key_Up); // stays on the first
-    QTest::keyClick(window.SearchBox, Qt::Key_Enter);
+    QTest::keyClick(SearchBox(&window), Qt::Key_Up);
+    QTest::keyClick(SearchBox(&window), Qt::Key_Up); // stays on the first
+    QTest::keyClick(SearchBox(&window), Qt::Key_Enter);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("赵匡胤"));
 
-    QTest::keyClick(window.SearchBox, Qt::Key_Escape);
+    QTest::keyClick(SearchBox(&window), Qt::Key_Escape);
     QVERIFY(window.isHidden());
 }
 
@@ -108,10 +110,10 @@ void LookupWindowTest::enterWithoutResultsCopiesNothing()
     LookupWindow window(f.connection, f.settings);
     window.ShowForTyping();
     QGuiApplication::clipboard()->setText("before");
-    CommitText(window.SearchBox, "光合作用需要哪种气体");
-    QCOMPARE(window.Results->rowCount(), 0);
-    QCOMPARE(window.StatusLine->text(), QString("没有找到匹配的题目"));
-    QTest::keyClick(window.SearchBox, Qt::Key_Return);
+    CommitText(SearchBox(&window), "光合作用需要哪种气体");
+    QCOMPARE(Results(&window)->rowCount(), 0);
+    QCOMPARE(StatusLine(&window)->text(), QString("没有找到匹配的题目"));
+    QTest::keyClick(SearchBox(&window), Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
     QVERIFY(window.isVisible());
 }
@@ -123,27 +125,27 @@ void LookupWindowTest::followsTheClipboardWhenAsked()
     window.ShowForTyping();
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    QVERIFY(!window.FollowClipboard->isChecked()); // off unless asked for
+    QVERIFY(!FollowClipboard(&window)->isChecked()); // off unless asked for
     clipboard->setText("明朝的开国皇帝是谁");
     QCoreApplication::processEvents();
-    QCOMPARE(window.SearchBox->text(), QString());
+    QCOMPARE(SearchBox(&window)->text(), QString());
 
-    window.FollowClipboard->setChecked(true);
+    FollowClipboard(&window)->setChecked(true);
     clipboard->setText("孙中山先生的故乡在哪个省");
-    QTRY_COMPARE(window.SearchBox->text(), QString("孙中山先生的故乡在哪个省"));
+    QTRY_COMPARE(SearchBox(&window)->text(), QString("孙中山先生的故乡在哪个省"));
     QCOMPARE(CurrentAnswer(window), QString("广东"));
 
     // The answer the window copies itself is not looked up in turn.
     QVERIFY(window.CopySelectedAnswer());
     QCOMPARE(clipboard->text(), QString("广东"));
     QCoreApplication::processEvents();
-    QCOMPARE(window.SearchBox->text(), QString("孙中山先生的故乡在哪个省"));
+    QCOMPARE(SearchBox(&window)->text(), QString("孙中山先生的故乡在哪个省"));
 
     // Nothing is looked up while the window is hidden.
     window.hide();
     clipboard->setText("唐朝的开国皇帝是谁");
     QCoreApplication::processEvents();
-    QCOMPARE(window.SearchBox->text(), QString("孙中山先生的故乡在哪个省"));
+    QCOMPARE(SearchBox(&window)->text(), QString("孙中山先生的故乡在哪个省"));
 }
 
 void LookupWindowTest::pinKeepsTheWindowOnTop()
@@ -151,9 +153,9 @@ void LookupWindowTest::pinKeepsTheWindowOnTop()
     Fixture f;
     LookupWindow window(f.connection, f.settings);
     window.ShowForTyping();
-    QVERIFY(window.PinButton->isChecked()); // on by default
+    QVERIFY(PinButton(&window)->isChecked()); // on by default
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    window.PinButton->click();
+    PinButton(&window)->click();
     QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(window.isVisible()); // changing the flag does not lose the window
     QCOMPARE(f.settings.value("lookup/pinned").toBool(), false);
@@ -168,17 +170,17 @@ void LookupWindowTest::settingsAreRemembered()
         window.ShowForTyping();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.resize(420, 300);
-        window.PinButton->setChecked(false);
-        window.FollowClipboard->setChecked(true);
+        PinButton(&window)->setChecked(false);
+        FollowClipboard(&window)->setChecked(true);
         QVERIFY(window.SetHotkey(QKeySequence("Ctrl+Shift+L")));
         window.hide();
     }
     LookupWindow again(f.connection, f.settings);
     QCOMPARE(again.size(), QSize(420, 300));
-    QVERIFY(!again.PinButton->isChecked());
+    QVERIFY(!PinButton(&again)->isChecked());
     QVERIFY(!(again.windowFlags() & Qt::WindowStaysOnTopHint));
-    QVERIFY(again.FollowClipboard->isChecked());
-    QCOMPARE(again.HotkeyEdit->keySequence(), QKeySequence("Ctrl+Shift+L"));
+    QVERIFY(FollowClipboard(&again)->isChecked());
+    QCOMPARE(HotkeyEdit(&again)->keySequence(), QKeySequence("Ctrl+Shift+L"));
     QCOMPARE(f.desktop.Held(), QList<QKeySequence>({QKeySequence("Ctrl+Shift+L")}));
 }
 
@@ -187,14 +189,14 @@ void LookupWindowTest::hotkeyShowsTheWindowReadyForTyping()
     Fixture f;
     LookupWindow window(f.connection, f.settings);
     QCOMPARE(f.desktop.Held(), QList<QKeySequence>({kCtrlAltF})); // the default
-    QVERIFY(window.StatusLine->text().contains("Ctrl+Alt+F"));
+    QVERIFY(StatusLine(&window)->text().contains("Ctrl+Alt+F"));
     QVERIFY(window.isHidden());
 
-    window.SearchBox->setText("唐朝");
+    SearchBox(&window)->setText("唐朝");
     QVERIFY(f.desktop.Press(kCtrlAltF));
     QTRY_VERIFY(window.isVisible());
-    QTRY_COMPARE(QApplication::focusWidget(), window.SearchBox);
-    QCOMPARE(window.SearchBox->selectedText(), QString("唐朝")); // typing replaces it
+    QTRY_COMPARE(QApplication::focusWidget(), SearchBox(&window));
+    QCOMPARE(SearchBox(&window)->selectedText(), QString("唐朝")); // typing replaces it
 }
 
 void LookupWindowTest::hotkeyChanges_data()
@@ -216,11 +218,11 @@ void LookupWindowTest::hotkeyChanges()
     Fixture f;
     f.desktop.takenByOthers = {QKeySequence("Ctrl+Alt+T")};
     LookupWindow window(f.connection, f.settings);
-    window.HotkeyEdit->setKeySequence(QKeySequence(typed));
-    emit window.HotkeyEdit->editingFinished();
+    HotkeyEdit(&window)->setKeySequence(QKeySequence(typed));
+    emit HotkeyEdit(&window)->editingFinished();
     QCOMPARE(f.desktop.Held(), QList<QKeySequence>({QKeySequence(held)}));
-    QCOMPARE(window.HotkeyEdit->keySequence(), QKeySequence(held));
-    QVERIFY2(window.StatusLine->text().contains(status), qPrintable(window.StatusLine->text()));
+    QCOMPARE(HotkeyEdit(&window)->keySequence(), QKeySequence(held));
+    QVERIFY2(StatusLine(&window)->text().contains(status), qPrintable(StatusLine(&window)->text()));
     QCOMPARE(f.settings.value("lookup/hotkey", "Ctrl+Alt+F").toString(), held);
     QVERIFY(f.desktop.Press(QKeySequence(held)));
     QTRY_VERIFY(window.isVisible());
@@ -253,10 +255,10 @@ void LookupWindowTest::desktopWithoutHotkeys()
     f.desktop.available = false;
     LookupWindow window(f.connection, f.settings);
     QVERIFY(f.desktop.Held().isEmpty());
-    QVERIFY(!window.HotkeyEdit->isEnabled());
-    QVERIFY(window.StatusLine->text().contains("orvalin --lookup"));
+    QVERIFY(!HotkeyEdit(&window)->isEnabled());
+    QVERIFY(StatusLine(&window)->text().contains("orvalin --lookup"));
     window.ShowForTyping(); // the button and --lookup still work
-    QTRY_COMPARE(QApplication::focusWidget(), window.SearchBox);
+    QTRY_COMPARE(QApplication::focusWidget(), SearchBox(&window));
 }
 
 void LookupWindowTest::textFromAnotherFeature()
@@ -268,11 +270,11 @@ void LookupWindowTest::textFromAnotherFeature()
     QCOMPARE(CurrentAnswer(window), QString("朱元璋"));
     // The same text again is looked up again: the bank may have changed.
     window.LookUpText("清朝的开国皇帝是谁");
-    const int before = window.Results->rowCount();
+    const int before = Results(&window)->rowCount();
     platform::db::Query query(f.connection);
     questionbank::RunAppendSequence(query, "清朝的开国皇帝是谁", "皇太极");
     window.LookUpText("清朝的开国皇帝是谁");
-    QCOMPARE(window.Results->rowCount(), before + 1);
+    QCOMPARE(Results(&window)->rowCount(), before + 1);
     QCOMPARE(CurrentAnswer(window), QString("皇太极"));
 }
 

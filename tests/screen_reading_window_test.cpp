@@ -11,6 +11,7 @@
 #include "questionbank/quick_lookup/screen_reading_controls.h"
 #include "support/fake_hotkeys.h"
 #include "support/question_pictures.h"
+#include "support/lookup_window_parts.h"
 #include "support/search_support.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include <QTest>
 
 using questionbank::QuestionRow;
+using namespace lookupwindow;
 using readingtest::PictureStyle;
 
 Q_DECLARE_METATYPE(readingtest::PictureStyle)
@@ -66,9 +68,9 @@ struct Fixture {
 
     QString FirstAnswer() const
     {
-        return window->Results->rowCount() == 0
+        return Results(window.get())->rowCount() == 0
                    ? QString()
-                   : window->Results->index(0).data(LookupResultModel::AnswerRole).toString();
+                   : Results(window.get())->index(0).data(LookupResultModel::AnswerRole).toString();
     }
 };
 
@@ -99,9 +101,9 @@ void ScreenReadingWindowTest::initTestCase()
 void ScreenReadingWindowTest::controlsAndHotkey()
 {
     Fixture f;
-    QVERIFY(f.reading->PickRegionButton != nullptr);
-    QCOMPARE(f.reading->PickRegionButton->accessibleName(), QStringLiteral("选取区域"));
-    QVERIFY(!f.reading->HotkeyEdit->accessibleName().isEmpty());
+    QVERIFY(PickRegionButton(f.window.get()) != nullptr);
+    QCOMPARE(PickRegionButton(f.window.get())->accessibleName(), QStringLiteral("选取区域"));
+    QVERIFY(!ReadHotkeyEdit(f.window.get())->accessibleName().isEmpty());
     // Both keys held at once: the lookup's and the reading's.
     QVERIFY(f.desktop.Held().contains(kCtrlAltR));
     QVERIFY(f.desktop.Held().contains(LookupWindow::kDefaultHotkey));
@@ -116,12 +118,12 @@ void ScreenReadingWindowTest::controlsAndHotkey()
     const QKeySequence taken(QStringLiteral("Ctrl+Alt+T"));
     f.desktop.takenByOthers.append(taken);
     for (const QKeySequence &typed : {QKeySequence(QStringLiteral("R")), taken}) {
-        f.reading->HotkeyEdit->setKeySequence(typed);
-        f.reading->HotkeyEditFinished(f.reading->HotkeyEdit);
+        ReadHotkeyEdit(f.window.get())->setKeySequence(typed);
+        f.reading->HotkeyEditFinished(ReadHotkeyEdit(f.window.get()));
         QCOMPARE(f.reading->Hotkey()->Keys(), other);
-        QCOMPARE(f.reading->HotkeyEdit->keySequence(), other);
+        QCOMPARE(ReadHotkeyEdit(f.window.get())->keySequence(), other);
         QVERIFY(f.desktop.Held().contains(other));
-        QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("读题热键")));
+        QVERIFY(StatusLine(f.window.get())->text().contains(QStringLiteral("读题热键")));
     }
 }
 
@@ -144,7 +146,7 @@ void ScreenReadingWindowTest::picturesFoundFirst()
     QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(row).question, style)));
     QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(row).answer, 20000);
     QVERIFY(f.window->isVisible());
-    QVERIFY(!f.window->SearchBox->text().isEmpty());
+    QVERIFY(!SearchBox(f.window.get())->text().isEmpty());
 }
 
 void ScreenReadingWindowTest::readingKeyGrabsTheRegion()
@@ -187,7 +189,7 @@ void ScreenReadingWindowTest::noRegionYet()
     Fixture f;
     QVERIFY(f.desktop.Press(kCtrlAltR));
     QVERIFY(f.window->isVisible());
-    QVERIFY2(f.window->StatusLine->text().contains(QStringLiteral("选取区域")), qPrintable(f.window->StatusLine->text()));
+    QVERIFY2(StatusLine(f.window.get())->text().contains(QStringLiteral("选取区域")), qPrintable(StatusLine(f.window.get())->text()));
     QVERIFY(!f.reading->Reader()->Busy());
 }
 
@@ -198,8 +200,8 @@ void ScreenReadingWindowTest::blankRegionReadsNothing()
     blank.fill(QColor(30, 30, 30));
     QVERIFY(f.reading->ReadPicture(blank));
     QTRY_VERIFY_WITH_TIMEOUT(!f.reading->Reader()->Busy(), 20000);
-    QCOMPARE(f.window->Results->rowCount(), 0);
-    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("没有读到文字")));
+    QCOMPARE(Results(f.window.get())->rowCount(), 0);
+    QVERIFY(StatusLine(f.window.get())->text().contains(QStringLiteral("没有读到文字")));
 }
 
 void ScreenReadingWindowTest::missingModelIsSaid()
@@ -207,9 +209,9 @@ void ScreenReadingWindowTest::missingModelIsSaid()
     QTemporaryDir noModel;
     Fixture f(noModel.path());
     QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
-    QTRY_VERIFY_WITH_TIMEOUT(f.window->StatusLine->text().contains(QStringLiteral("识字模型")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusLine(f.window.get())->text().contains(QStringLiteral("识字模型")), 20000);
     QVERIFY(f.window->isVisible());
-    QCOMPARE(f.window->Results->rowCount(), 0);
+    QCOMPARE(Results(f.window.get())->rowCount(), 0);
 }
 
 void ScreenReadingWindowTest::pickedRegionIsRemembered()
@@ -220,7 +222,7 @@ void ScreenReadingWindowTest::pickedRegionIsRemembered()
     QCOMPARE(questionbank::LoadQuestionRegion(f.settings, questionbank::ScreenSettingsKey(screen)),
              QRect(10, 20, 300, 50));
     QVERIFY(f.window->isVisible());
-    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("已记住")));
+    QVERIFY(StatusLine(f.window.get())->text().contains(QStringLiteral("已记住")));
 }
 
 void ScreenReadingWindowTest::bankToolReadsAPictureFile()

@@ -56,7 +56,7 @@ QPixmap DrawLogo(const QSize &size)
         font.setPixelSize(std::max(8, int(badge.height() * 0.42)));
         p.setFont(font);
         p.setPen(Qt::white);
-        p.drawText(textArea, Qt::AlignCenter, QString::fromUtf8(kApplicationTitle));
+        p.drawText(textArea, Qt::AlignCenter, kApplicationTitle);
     }
     p.end();
     return pixmap;
@@ -64,7 +64,7 @@ QPixmap DrawLogo(const QSize &size)
 
 void SetUpApplication(QApplication &app)
 {
-    platform::SetUpApplication(app, QString::fromUtf8(kApplicationTitle), ApplicationIcon());
+    platform::SetUpApplication(app, kApplicationTitle, ApplicationIcon());
     // The menu entry orvalin.desktop, so the desktop groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalin"));
 }

@@ -12,7 +12,7 @@ class QApplication;
 
 namespace app {
 
-inline constexpr const char *kApplicationTitle = "Orvalin";
+inline const QString kApplicationTitle = QStringLiteral("Orvalin");
 
 // The program's icon (data/icons/orvalin.svg); the tray icon shows the same picture.
 QIcon ApplicationIcon();

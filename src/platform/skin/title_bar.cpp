@@ -16,8 +16,9 @@ TitleButton::TitleButton(TitleButtonKind kind, SkinStyle style, QWidget *parent)
     resize(kind == TitleButtonKind::ControlBox ? ControlBoxSize() : ButtonSize(style));
     static const char *const names[] = {"ControlBox", "MinimizeButton", "MaximizeButton", "CloseButton"};
     setObjectName(QString::fromLatin1(names[static_cast<int>(kind)]));
-    static const char *const captions[] = {"控制菜单", "最小化", "最大化", "关闭"};
-    setAccessibleName(QString::fromUtf8(captions[static_cast<int>(kind)]));
+    static const QString captions[] = {QStringLiteral("控制菜单"), QStringLiteral("最小化"),
+                                       QStringLiteral("最大化"), QStringLiteral("关闭")};
+    setAccessibleName(captions[static_cast<int>(kind)]);
 }
 
 QSize TitleButton::ButtonSize(SkinStyle style)
@@ -28,7 +29,7 @@ QSize TitleButton::ButtonSize(SkinStyle style)
 void TitleButton::SetShowsRestore(bool restore)
 {
     showsRestore_ = restore;
-    setAccessibleName(QString::fromUtf8(restore ? "还原" : "最大化"));
+    setAccessibleName(restore ? QStringLiteral("还原") : QStringLiteral("最大化"));
     update();
 }
 

@@ -11,7 +11,7 @@ namespace questionbank {
 HotkeySetting::HotkeySetting(platform::GlobalHotkey &hotkey, QSettings &settings, QString settingsKey,
                              QKeySequence defaultKeys, Texts texts)
     : hotkey_(hotkey), settings_(settings), settingsKey_(std::move(settingsKey)),
-      defaultKeys_(std::move(defaultKeys)), texts_(texts)
+      defaultKeys_(std::move(defaultKeys)), texts_(std::move(texts))
 {
 }
 
@@ -30,7 +30,7 @@ bool HotkeySetting::Set(const QKeySequence &keys)
 
 QString HotkeySetting::StateText() const
 {
-    return QString::fromUtf8(hotkey_.IsRegistered() ? texts_.ready : texts_.taken).arg(KeysText(hotkey_.Keys()));
+    return (hotkey_.IsRegistered() ? texts_.ready : texts_.taken).arg(KeysText(hotkey_.Keys()));
 }
 
 QString HotkeySetting::TakeTyped(QKeySequenceEdit &edit)
@@ -43,10 +43,10 @@ QString HotkeySetting::TakeTyped(QKeySequenceEdit &edit)
         said = StateText();
         break;
     case platform::HotkeyChange::NeedsModifier:
-        said = QString::fromUtf8(texts_.needsModifier);
+        said = texts_.needsModifier;
         break;
     case platform::HotkeyChange::Taken:
-        said = QString::fromUtf8(texts_.taken).arg(KeysText(QKeySequence(typed[0])));
+        said = texts_.taken.arg(KeysText(QKeySequence(typed[0])));
         break;
     case platform::HotkeyChange::Unchanged:
         break;

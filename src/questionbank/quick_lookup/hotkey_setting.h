@@ -18,11 +18,11 @@ namespace questionbank {
 
 class HotkeySetting {
 public:
-    // The lines shown to the player, UTF-8; %1 is the combination.
+    // The lines shown to the player; %1 is the combination.
     struct Texts {
-        const char *ready;         // registered: press it in any program
-        const char *taken;         // another program holds it
-        const char *needsModifier; // typed without Ctrl, Alt or Win
+        QString ready;         // registered: press it in any program
+        QString taken;         // another program holds it
+        QString needsModifier; // typed without Ctrl, Alt or Win
     };
 
     HotkeySetting(platform::GlobalHotkey &hotkey, QSettings &settings, QString settingsKey,

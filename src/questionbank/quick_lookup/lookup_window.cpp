@@ -33,35 +33,30 @@ const QSize kMinimumSize{240, 160};
 constexpr int kMargin = 4;
 
 // ---- texts ----
-const char *const kCaption = "速查";
-const char *const kSearchPlaceholder = "输入或粘贴题目，也可输入拼音首字母";
-const char *const kSearchName = "速查内容";
-const char *const kPinText = "置顶";
-const char *const kPinTip = "窗口总在其他窗口之上";
-const char *const kResultsName = "速查结果";
-const char *const kFollowText = "跟随剪贴板";
-const char *const kHotkeyText = "热键：";
-const char *const kHotkeyName = "速查热键";
-const char *const kNothingFound = "没有找到匹配的题目";
-const char *const kCopied = "已复制答案：%1";
-const char *const kHotkeyReady = "在任何程序中按 %1 打开速查";
-const char *const kHotkeyTaken = "热键 %1 无法注册，可能已被其他程序占用，请换一个组合键";
-const char *const kHotkeyNeedsModifier = "热键须包含 Ctrl、Alt 或 Win 键";
-const char *const kHotkeyUnavailable = "此桌面不支持全局热键：可为命令 orvalin --lookup 设置一个桌面快捷键";
-const char *const kMenuText = "菜单";
-const char *const kMenuTip = "题库维护：合并题库（也可把题库或题目文件拖到本窗口）";
-const char *const kMerging = "正在合并“%1”，完成后会告诉你新增了多少条……";
+const QString kCaption = QStringLiteral("速查");
+const QString kSearchPlaceholder = QStringLiteral("输入或粘贴题目，也可输入拼音首字母");
+const QString kSearchName = QStringLiteral("速查内容");
+const QString kPinText = QStringLiteral("置顶");
+const QString kPinTip = QStringLiteral("窗口总在其他窗口之上");
+const QString kResultsName = QStringLiteral("速查结果");
+const QString kFollowText = QStringLiteral("跟随剪贴板");
+const QString kHotkeyText = QStringLiteral("热键：");
+const QString kHotkeyName = QStringLiteral("速查热键");
+const QString kNothingFound = QStringLiteral("没有找到匹配的题目");
+const QString kCopied = QStringLiteral("已复制答案：%1");
+const QString kHotkeyReady = QStringLiteral("在任何程序中按 %1 打开速查");
+const QString kHotkeyTaken = QStringLiteral("热键 %1 无法注册，可能已被其他程序占用，请换一个组合键");
+const QString kHotkeyNeedsModifier = QStringLiteral("热键须包含 Ctrl、Alt 或 Win 键");
+const QString kHotkeyUnavailable = QStringLiteral("此桌面不支持全局热键：可为命令 orvalin --lookup 设置一个桌面快捷键");
+const QString kMenuText = QStringLiteral("菜单");
+const QString kMenuTip = QStringLiteral("题库维护：合并题库（也可把题库或题目文件拖到本窗口）");
+const QString kMerging = QStringLiteral("正在合并“%1”，完成后会告诉你新增了多少条……");
 
 // ---- settings ----
 const QString kGeometryKey = QStringLiteral("lookup/geometry");
 const QString kPinnedKey = QStringLiteral("lookup/pinned");
 const QString kFollowKey = QStringLiteral("lookup/followClipboard");
 const QString kHotkeyKey = QStringLiteral("lookup/hotkey");
-
-QString Text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 } // namespace
 
@@ -71,7 +66,7 @@ LookupWindow::LookupWindow(platform::db::Connection &connection, QSettings &sett
     : QWidget(parent, Qt::Window), connection_(connection), settings_(settings)
 {
     setObjectName(QStringLiteral("FormLookup"));
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(kCaption);
     setMinimumSize(kMinimumSize);
     BuildControls();
     BuildBankCare();
@@ -91,22 +86,23 @@ void LookupWindow::BuildControls()
 {
     SearchBox = new QLineEdit(this);
     SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    SearchBox->setAccessibleName(Text(kSearchName));
-    SearchBox->setPlaceholderText(Text(kSearchPlaceholder));
+    SearchBox->setAccessibleName(kSearchName);
+    SearchBox->setPlaceholderText(kSearchPlaceholder);
     SearchBox->setClearButtonEnabled(true);
     SearchBox->setMaxLength(std::numeric_limits<int>::max());
 
     PinButton = new QToolButton(this);
     PinButton->setObjectName(QStringLiteral("PinButton"));
-    PinButton->setText(Text(kPinText));
-    PinButton->setAccessibleName(Text(kPinText));
-    PinButton->setToolTip(Text(kPinTip));
+    PinButton->setText(kPinText);
+    PinButton->setAccessibleName(kPinText);
+    PinButton->setToolTip(kPinTip);
     PinButton->setCheckable(true);
 
     Results = new LookupResultModel(this);
+    Results->setObjectName(QStringLiteral("Results"));
     ResultList = new QListView(this);
     ResultList->setObjectName(QStringLiteral("ResultList"));
-    ResultList->setAccessibleName(Text(kResultsName));
+    ResultList->setAccessibleName(kResultsName);
     ResultList->setModel(Results);
     ResultList->setItemDelegate(new LookupResultDelegate(ResultList));
     ResultList->setUniformItemSizes(true);
@@ -114,15 +110,15 @@ void LookupWindow::BuildControls()
     ResultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    FollowClipboard = new QCheckBox(Text(kFollowText), this);
+    FollowClipboard = new QCheckBox(kFollowText, this);
     FollowClipboard->setObjectName(QStringLiteral("FollowClipboard"));
-    FollowClipboard->setAccessibleName(Text(kFollowText));
+    FollowClipboard->setAccessibleName(kFollowText);
 
-    HotkeyLabel = new QLabel(Text(kHotkeyText), this);
+    HotkeyLabel = new QLabel(kHotkeyText, this);
     HotkeyLabel->setObjectName(QStringLiteral("HotkeyLabel"));
     HotkeyEdit = new QKeySequenceEdit(this);
     HotkeyEdit->setObjectName(QStringLiteral("HotkeyEdit"));
-    HotkeyEdit->setAccessibleName(Text(kHotkeyName));
+    HotkeyEdit->setAccessibleName(kHotkeyName);
     questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
 
@@ -135,9 +131,9 @@ void LookupWindow::BuildControls()
 
     MenuButton = new QToolButton(this);
     MenuButton->setObjectName(QStringLiteral("MenuButton"));
-    MenuButton->setText(Text(kMenuText));
-    MenuButton->setAccessibleName(Text(kMenuText));
-    MenuButton->setToolTip(Text(kMenuTip));
+    MenuButton->setText(kMenuText);
+    MenuButton->setAccessibleName(kMenuText);
+    MenuButton->setToolTip(kMenuTip);
     MenuButton->setPopupMode(QToolButton::InstantPopup);
     MenuButton->setMenu(new QMenu(MenuButton));
 
@@ -195,10 +191,11 @@ void LookupWindow::BuildBankCare()
     });
 
     Merge = new questionbank::BankMergeAction(connection_, this);
+    Merge->setObjectName(QStringLiteral("BankMerge"));
     ResultEdit->Actions()->AddMenuAction(Merge->Action());
     MenuButton->menu()->addAction(Merge->Action());
     connect(Merge, &questionbank::BankMergeAction::Started, this, [this](const QString &path) {
-        StatusLine->setText(Text(kMerging).arg(QFileInfo(path).fileName()));
+        StatusLine->setText(kMerging.arg(QFileInfo(path).fileName()));
     });
     // Looked up again after every merge, which also puts the window's own
     // line back in the status line.
@@ -234,7 +231,7 @@ void LookupWindow::RestoreSettings()
     HotkeyEdit->setKeySequence(keys);
     if (!hotkey_->Available()) {
         HotkeyEdit->setEnabled(false);
-        StatusLine->setText(Text(kHotkeyUnavailable));
+        StatusLine->setText(kHotkeyUnavailable);
         return;
     }
     hotkey_->SetKeys(keys);
@@ -244,7 +241,7 @@ void LookupWindow::RestoreSettings()
 void LookupWindow::ShowHotkeyState()
 {
     if (!hotkey_->Available())
-        StatusLine->setText(Text(kHotkeyUnavailable));
+        StatusLine->setText(kHotkeyUnavailable);
     else
         StatusLine->setText(hotkeySetting_->StateText());
 }
@@ -269,6 +266,19 @@ void LookupWindow::LookUpText(const QString &text)
     if (!isVisible())
         show();
     raise();
+}
+
+void LookupWindow::LookUpTextRead(const QString &text, const QString &note)
+{
+    LookUpText(text);
+    SearchBox->setCursorPosition(0);
+    if (StatusLine->text().isEmpty())
+        Say(note);
+}
+
+void LookupWindow::Say(const QString &text)
+{
+    StatusLine->setText(text);
 }
 
 bool LookupWindow::SetHotkey(const QKeySequence &keys)
@@ -297,7 +307,7 @@ void LookupWindow::SearchBoxChange(QObject *)
     } else if (text.trimmed().isEmpty()) {
         ShowHotkeyState();
     } else {
-        StatusLine->setText(Text(kNothingFound));
+        StatusLine->setText(kNothingFound);
     }
 }
 
@@ -350,7 +360,7 @@ bool LookupWindow::CopySelectedAnswer()
     const QString answer = index.data(LookupResultModel::AnswerRole).toString();
     copiedByUs_ = answer;
     QGuiApplication::clipboard()->setText(answer);
-    StatusLine->setText(Text(kCopied).arg(answer));
+    StatusLine->setText(kCopied.arg(answer));
     return true;
 }
 

@@ -60,8 +60,14 @@ public:
     // hotkey, the button "速查" and `orvalin --lookup` come here).
     void ShowForTyping();
     // Puts `text` into the search box, looks it up and shows the window with
-    // the results, the best one selected (text read off the screen comes here).
+    // the results, the best one selected (a copied text comes here).
     void LookUpText(const QString &text);
+    // The same for a text read off the screen, with its start (the question,
+    // not the options at its end) in view; `note` goes into the status line
+    // when the lookup itself has nothing to say there.
+    void LookUpTextRead(const QString &text, const QString &note);
+    // Shows `text` in the status line under the results.
+    void Say(const QString &text);
 
     // Registers `keys` as the global hotkey and remembers it; false when it
     // cannot be registered (the window says why).
@@ -74,25 +80,6 @@ public:
     // The form "修改题目" opens (created after this window).
     void SetEditForm(TFormAdd *form);
 
-    // The controls.
-    QLineEdit *SearchBox = nullptr;
-    QToolButton *PinButton = nullptr;
-    QListView *ResultList = nullptr;
-    LookupResultModel *Results = nullptr;
-    QCheckBox *FollowClipboard = nullptr;
-    QLabel *HotkeyLabel = nullptr;
-    QKeySequenceEdit *HotkeyEdit = nullptr;
-    QLabel *StatusLine = nullptr;
-    QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
-    questionbank::ResultEditing *ResultEdit = nullptr;
-    questionbank::BankMergeAction *Merge = nullptr;
-
-    // ---- handlers ----
-    void SearchBoxChange(QObject *Sender);
-    void PinButtonToggle(QObject *Sender);
-    void FollowClipboardToggle(QObject *Sender);
-    void HotkeyEditFinished(QObject *Sender);
-    void ClipboardChange(QObject *Sender);
     // Copies the selected answer, or the first one, to the clipboard; false
     // when there is no result.
     bool CopySelectedAnswer();
@@ -108,6 +95,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ---- handlers ----
+    void SearchBoxChange(QObject *Sender);
+    void PinButtonToggle(QObject *Sender);
+    void FollowClipboardToggle(QObject *Sender);
+    void HotkeyEditFinished(QObject *Sender);
+    void ClipboardChange(QObject *Sender);
+
     void BuildControls();
     void RestoreSettings();
     void SaveGeometry();
@@ -118,6 +112,20 @@ private:
     // Looks the text up again after a change of the bank and selects line
     // `line` (or the last one).
     void SearchAgain(int line);
+
+    // The controls, each with an object name of the same name; the merge
+    // "BankMerge" and the results' model "Results" too.
+    QLineEdit *SearchBox = nullptr;
+    QToolButton *PinButton = nullptr;
+    QListView *ResultList = nullptr;
+    LookupResultModel *Results = nullptr;
+    QCheckBox *FollowClipboard = nullptr;
+    QLabel *HotkeyLabel = nullptr;
+    QKeySequenceEdit *HotkeyEdit = nullptr;
+    QLabel *StatusLine = nullptr;
+    QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
+    questionbank::ResultEditing *ResultEdit = nullptr;
+    questionbank::BankMergeAction *Merge = nullptr;
 
     platform::db::Connection &connection_;
     QSettings &settings_;

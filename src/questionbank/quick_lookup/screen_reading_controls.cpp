@@ -25,18 +25,18 @@
 namespace {
 
 // ---- texts ----
-const char *const kPickText = "选取区域";
-const char *const kPickTip = "框出游戏显示考题的地方，之后按读题热键即可读题";
-const char *const kHotkeyText = "读题：";
-const char *const kHotkeyName = "读题热键";
-const char *const kPickerHint = "拖动鼠标框出游戏显示考题的地方（可包括四个选项），Esc 取消";
-const char *const kRegionSaved = "已记住题目区域（%1×%2）；在任何程序中按 %3 读题";
-const char *const kNoRegion = "还没有选取题目区域：请先点“选取区域”，框出游戏显示考题的地方";
-const char *const kNothingRead = "选取的区域里没有读到文字";
-const char *const kReadTime = "读题用时 %1 毫秒";
-const char *const kHotkeyReady = "在任何程序中按 %1 读题";
-const char *const kHotkeyTaken = "读题热键 %1 无法注册，可能已被其他程序占用，请换一个组合键";
-const char *const kHotkeyNeedsModifier = "读题热键须包含 Ctrl、Alt 或 Win 键";
+const QString kPickText = QStringLiteral("选取区域");
+const QString kPickTip = QStringLiteral("框出游戏显示考题的地方，之后按读题热键即可读题");
+const QString kHotkeyText = QStringLiteral("读题：");
+const QString kHotkeyName = QStringLiteral("读题热键");
+const QString kPickerHint = QStringLiteral("拖动鼠标框出游戏显示考题的地方（可包括四个选项），Esc 取消");
+const QString kRegionSaved = QStringLiteral("已记住题目区域（%1×%2）；在任何程序中按 %3 读题");
+const QString kNoRegion = QStringLiteral("还没有选取题目区域：请先点“选取区域”，框出游戏显示考题的地方");
+const QString kNothingRead = QStringLiteral("选取的区域里没有读到文字");
+const QString kReadTime = QStringLiteral("读题用时 %1 毫秒");
+const QString kHotkeyReady = QStringLiteral("在任何程序中按 %1 读题");
+const QString kHotkeyTaken = QStringLiteral("读题热键 %1 无法注册，可能已被其他程序占用，请换一个组合键");
+const QString kHotkeyNeedsModifier = QStringLiteral("读题热键须包含 Ctrl、Alt 或 Win 键");
 
 // ---- settings ----
 const QString kHotkeyKey = QStringLiteral("reading/hotkey");
@@ -44,11 +44,6 @@ const QString kHotkeyKey = QStringLiteral("reading/hotkey");
 // The lookup window is hidden before the screen is frozen for the picker;
 // this long is enough for the window manager to take it off the screen.
 constexpr int kHideBeforeGrabMs = 250;
-
-QString Text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The screen the player is looking at: the one under the mouse.
 QScreen *ScreenUnderMouse()
@@ -108,16 +103,16 @@ ScreenReadingControls::~ScreenReadingControls() = default;
 
 void ScreenReadingControls::BuildControls()
 {
-    PickRegionButton = new QPushButton(Text(kPickText), &window_);
+    PickRegionButton = new QPushButton(kPickText, &window_);
     PickRegionButton->setObjectName(QStringLiteral("PickRegionButton"));
-    PickRegionButton->setAccessibleName(Text(kPickText));
-    PickRegionButton->setToolTip(Text(kPickTip));
+    PickRegionButton->setAccessibleName(kPickText);
+    PickRegionButton->setToolTip(kPickTip);
     PickRegionButton->setAutoDefault(false);
-    HotkeyLabel = new QLabel(Text(kHotkeyText), &window_);
+    HotkeyLabel = new QLabel(kHotkeyText, &window_);
     HotkeyLabel->setObjectName(QStringLiteral("ReadHotkeyLabel"));
     HotkeyEdit = new QKeySequenceEdit(&window_);
     HotkeyEdit->setObjectName(QStringLiteral("ReadHotkeyEdit"));
-    HotkeyEdit->setAccessibleName(Text(kHotkeyName));
+    HotkeyEdit->setAccessibleName(kHotkeyName);
     // Wide enough for the whole combination.
     questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
@@ -152,7 +147,7 @@ void ScreenReadingControls::ShowPicker(QScreen *screen)
     const QImage picture = platform::GrabWholeScreen(screen);
     const QRect current = questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen))
                               .value_or(QRect());
-    auto *picker = new platform::RegionPicker(screen, picture, Text(kPickerHint), current);
+    auto *picker = new platform::RegionPicker(screen, picture, kPickerHint, current);
     connect(picker, &platform::RegionPicker::Picked, this, [this, screen](const QRect &pixels) {
         platform::RunGuarded([&] { RegionPicked(screen, pixels); });
     });
@@ -164,7 +159,7 @@ void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 {
     questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
     ShowWindowAgain();
-    Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
+    Say(kRegionSaved.arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
 }
 
 void ScreenReadingControls::ShowWindowAgain()
@@ -183,7 +178,7 @@ void ScreenReadingControls::ReadScreen()
         questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen));
     if (!region) {
         window_.ShowForTyping();
-        Say(Text(kNoRegion));
+        Say(kNoRegion);
         return;
     }
     QImage picture;
@@ -210,19 +205,15 @@ void ScreenReadingControls::TextRead(const QString &text)
 {
     if (text.isEmpty()) {
         window_.ShowForTyping();
-        Say(Text(kNothingRead));
+        Say(kNothingRead);
         return;
     }
-    window_.LookUpText(text);
-    // The question's start, not the options at its end, in view.
-    window_.SearchBox->setCursorPosition(0);
-    if (window_.StatusLine->text().isEmpty())
-        Say(Text(kReadTime).arg(readingClock_.elapsed()));
+    window_.LookUpTextRead(text, kReadTime.arg(readingClock_.elapsed()));
 }
 
 void ScreenReadingControls::Say(const QString &text)
 {
-    window_.StatusLine->setText(text);
+    window_.Say(text);
 }
 
 bool ScreenReadingControls::SetHotkey(const QKeySequence &keys)

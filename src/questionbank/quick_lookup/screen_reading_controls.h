@@ -57,11 +57,6 @@ public:
     platform::GlobalHotkey *Hotkey() const { return hotkey_; }
     questionbank::ScreenReader *Reader() const { return reader_; }
 
-    // The controls (null in a build without text recognition).
-    QPushButton *PickRegionButton = nullptr;
-    QLabel *HotkeyLabel = nullptr;
-    QKeySequenceEdit *HotkeyEdit = nullptr;
-
     // ---- handlers ----
     void PickRegionClick(QObject *Sender);
     void HotkeyEditFinished(QObject *Sender);
@@ -76,6 +71,13 @@ private:
     void TextRead(const QString &text);
     void Say(const QString &text);
     void ShowHotkeyState();
+
+    // The controls, in the window's tool row (none in a build without text
+    // recognition), named "PickRegionButton", "ReadHotkeyLabel" and
+    // "ReadHotkeyEdit".
+    QPushButton *PickRegionButton = nullptr;
+    QLabel *HotkeyLabel = nullptr;
+    QKeySequenceEdit *HotkeyEdit = nullptr;
 
     LookupWindow &window_;
     QSettings &settings_;

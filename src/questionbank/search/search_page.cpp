@@ -31,7 +31,7 @@ struct LabelDef {
     const char *name;
     QRect geometry;
     QColor colour;
-    const char *text;
+    QString text;
     bool heading = false; // red, bold, 13 pixels high
 };
 
@@ -77,27 +77,27 @@ void SearchPage::BuildControls()
     QWidget *page = this;
     // The labels, each into its member (the table reads the page's private members).
     const LabelDef labels[] = {
-        {&SearchPage::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue, "输入两个或以上关键字："},
+        {&SearchPage::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue,
+         QStringLiteral("输入两个或以上关键字：")},
         {&SearchPage::LabQ, "LabQ", {13, 63, 554, 13}, platform::colors::Green,
-         "很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！"},
-        {&SearchPage::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
-        {&SearchPage::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
-        {&SearchPage::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
+         QStringLiteral("很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！")},
+        {&SearchPage::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, QStringLiteral("题目"), true},
+        {&SearchPage::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, QStringLiteral("答案"), true},
+        {&SearchPage::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, QStringLiteral("LabNum")},
         // Shown while the search index is built, beside the count.
-        {&SearchPage::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, ""},
-        {&SearchPage::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
+        {&SearchPage::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, QString()},
+        {&SearchPage::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, QStringLiteral("小窍门：")},
         {&SearchPage::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
-         "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
+         QStringLiteral("现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都")},
         {&SearchPage::Label22, "Label22", {13, 421, 564, 13}, platform::colors::Teal,
-         "加进来，用一个软件，回答所有问题.只是你要注意一点哦，添加其他游戏题目的时候，注"},
+         QStringLiteral("加进来，用一个软件，回答所有问题.只是你要注意一点哦，添加其他游戏题目的时候，注")},
         {&SearchPage::Label23, "Label23", {13, 442, 563, 13}, platform::colors::Teal,
-         "意给所有题目前都加一个特别的标志，比如在题目前加个@，或者￥什么的 方便以后剥离"},
+         QStringLiteral("意给所有题目前都加一个特别的标志，比如在题目前加个@，或者￥什么的 方便以后剥离")},
         {&SearchPage::Label24, "Label24", {13, 464, 556, 13}, platform::colors::Teal,
-         "避免Vexa科举题库升级的时候覆盖你原来的题库了。答案分离功能已经推出."},
+         QStringLiteral("避免Vexa科举题库升级的时候覆盖你原来的题库了。答案分离功能已经推出.")},
     };
     for (const LabelDef &def : labels) {
-        this->*def.member = platform::MakeLabel(page, def.name, QString::fromUtf8(def.text), def.colour,
-                                                def.geometry,
+        this->*def.member = platform::MakeLabel(page, def.name, def.text, def.colour, def.geometry,
                                                 def.heading ? platform::UiFont(13, true) : platform::UiFont());
     }
     LabQ->hide();
