@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+namespace app {
+
 namespace {
 
 constexpr int kDesignWidth = 403;
@@ -183,20 +185,20 @@ void TFormBaby::PointAtSearchControls()
     PointAt(page, Label24, "Label24");
 }
 
-void TFormBaby::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
+void TFormBaby::SetDialogs(questionbank::TFormAdd *formAdd, questionbank::TFormBoli *formBoli)
 {
     searchPage_->SetDialogs(formAdd, formBoli);
 }
 
-void TFormBaby::SetLookupWindow(LookupWindow *formLookup)
+void TFormBaby::SetLookupWindow(questionbank::LookupWindow *formLookup)
 {
     if (formLookup == nullptr)
         return;
     connect(searchPage_, &questionbank::SearchPage::QuickLookupRequested, formLookup,
-            &LookupWindow::ShowForTyping);
+            &questionbank::LookupWindow::ShowForTyping);
     // Its corrections, deletions, undos and merges: the page's lists show
     // the bank as it is now, and so does the count.
-    connect(formLookup, &LookupWindow::QuestionsChanged, this,
+    connect(formLookup, &questionbank::LookupWindow::QuestionsChanged, this,
             [this] { platform::RunGuarded([this] { searchPage_->BankChanged(); }); });
 }
 
@@ -312,3 +314,5 @@ void TFormBaby::closeEvent(QCloseEvent *event)
     event->accept();
     QCoreApplication::quit();
 }
+
+} // namespace app

@@ -31,18 +31,22 @@ class Query;
 }
 } // namespace platform
 
-class TFormAdd;
-class TFormBoli;
-class LookupWindow;
-class SearchResultModel;
 namespace growth {
 class GrowthQueryPage;
 class ReportPage;
 }
 namespace questionbank {
+class LookupWindow;
 class SearchFiller;
 class SearchPage;
-}
+class SearchResultModel;
+class TFormAdd;
+class TFormBoli;
+} // namespace questionbank
+
+class InfoPagesTest;
+
+namespace app {
 
 class TFormBaby : public platform::SkinWindow {
     Q_OBJECT
@@ -59,10 +63,10 @@ public:
 
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
-    void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
+    void SetDialogs(questionbank::TFormAdd *formAdd, questionbank::TFormBoli *formBoli);
     // The quick-lookup window that "速查" opens; after its changes of the
     // bank the search page searches again and counts again.
-    void SetLookupWindow(LookupWindow *formLookup);
+    void SetLookupWindow(questionbank::LookupWindow *formLookup);
 
     // Shows the window once, at start-up: runs the show sequence, centres the
     // window on the desktop and displays it.
@@ -152,10 +156,10 @@ public:
     QLabel *LabQ = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
-    SearchListView *MemoQuestion = nullptr;
-    SearchListView *MemoAnswer = nullptr;
-    SearchResultModel *QuestionLines = nullptr;
-    SearchResultModel *AnswerLines = nullptr;
+    questionbank::SearchListView *MemoQuestion = nullptr;
+    questionbank::SearchListView *MemoAnswer = nullptr;
+    questionbank::SearchResultModel *QuestionLines = nullptr;
+    questionbank::SearchResultModel *AnswerLines = nullptr;
     questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
     QLabel *LabNum = nullptr;
     QLabel *LabIndex = nullptr; // "正在建立索引 37%" while the search index is built
@@ -203,7 +207,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class InfoPagesTest;
+    friend class ::InfoPagesTest;
 
     // The three pages of their own, and the builders of the information
     // pages (info_pages.cpp).
@@ -224,3 +228,5 @@ private:
     growth::ReportPage *reportPage_ = nullptr;
     questionbank::SearchPage *searchPage_ = nullptr;
 };
+
+} // namespace app

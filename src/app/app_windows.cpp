@@ -1,5 +1,7 @@
 #include "app/app_windows.h"
 
+namespace app {
+
 std::unique_ptr<QSettings> UserSettings()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -12,10 +14,10 @@ void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
         windows.Settings = UserSettings();
     windows.FormBaby = std::make_unique<TFormBaby>(bank);
     platform::db::Connection &connection = *windows.FormBaby->ADOConnection1;
-    windows.FormAdd = std::make_unique<TFormAdd>(connection, windows.FormBaby.get());
-    windows.FormDao = std::make_unique<TFormDao>(connection);
+    windows.FormAdd = std::make_unique<questionbank::TFormAdd>(connection, windows.FormBaby.get());
+    windows.FormDao = std::make_unique<questionbank::TFormDao>(connection);
     windows.FormAdd->SetImportDialog(windows.FormDao.get());
-    windows.FormBoli = std::make_unique<TFormBoli>(connection, windows.FormBaby.get());
+    windows.FormBoli = std::make_unique<questionbank::TFormBoli>(connection, windows.FormBaby.get());
     windows.FormBoli->ExportDirectory = [folder = bank.folder] { return folder; };
     windows.FormBaby->SetDialogs(windows.FormAdd.get(), windows.FormBoli.get());
     // Each dialog stays above the window it opens from, also when that one
@@ -23,9 +25,9 @@ void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank)
     windows.FormAdd->SetOwner(windows.FormBaby.get());
     windows.FormDao->SetOwner(windows.FormAdd.get());
     windows.FormBoli->SetOwner(windows.FormBaby.get());
-    windows.FormLookup = std::make_unique<LookupWindow>(connection, *windows.Settings);
+    windows.FormLookup = std::make_unique<questionbank::LookupWindow>(connection, *windows.Settings);
     windows.FormLookup->SetEditForm(windows.FormAdd.get());
-    windows.ScreenReading = new ScreenReadingControls(*windows.FormLookup, *windows.Settings);
+    windows.ScreenReading = new questionbank::ScreenReadingControls(*windows.FormLookup, *windows.Settings);
     windows.FormBaby->SetLookupWindow(windows.FormLookup.get());
     windows.ShowQuickLookup = [lookup = windows.FormLookup.get()] { lookup->ShowForTyping(); };
 }
@@ -34,3 +36,5 @@ void CreateWindows(AppWindows &windows, const QString &bankFolder)
 {
     CreateWindows(windows, questionbank::BankPlace{bankFolder, questionbank::BankPlace::kProgramFolder});
 }
+
+} // namespace app

@@ -11,19 +11,21 @@
 #include <functional>
 #include <memory>
 
+namespace app {
+
 // The program's windows: the main window, its three dialogs and the
 // quick-lookup window, with the user's settings the last one keeps. Members
 // are declared in creation order, so they are destroyed last created first.
 struct AppWindows {
     std::unique_ptr<QSettings> Settings;
     std::unique_ptr<TFormBaby> FormBaby;
-    std::unique_ptr<TFormAdd> FormAdd;
-    std::unique_ptr<TFormDao> FormDao;
-    std::unique_ptr<TFormBoli> FormBoli;
-    std::unique_ptr<LookupWindow> FormLookup;
+    std::unique_ptr<questionbank::TFormAdd> FormAdd;
+    std::unique_ptr<questionbank::TFormDao> FormDao;
+    std::unique_ptr<questionbank::TFormBoli> FormBoli;
+    std::unique_ptr<questionbank::LookupWindow> FormLookup;
     // Reading the question off the screen, in the quick-lookup window (owned
     // by it).
-    ScreenReadingControls *ScreenReading = nullptr;
+    questionbank::ScreenReadingControls *ScreenReading = nullptr;
 
     // Shows the quick-lookup window ready for typing (`orvalin --lookup`, or
     // a later launch asking for it).
@@ -41,3 +43,5 @@ std::unique_ptr<QSettings> UserSettings();
 void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank);
 // The same for a bank in `bankFolder`, as one beside the executable.
 void CreateWindows(AppWindows &windows, const QString &bankFolder);
+
+} // namespace app

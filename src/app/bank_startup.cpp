@@ -4,6 +4,8 @@
 #include "platform/messages.h"
 #include "questionbank/store/startup.h"
 
+namespace app {
+
 void TFormBaby::FormCreate(QObject *)
 {
     const QStringList notices =
@@ -11,3 +13,5 @@ void TFormBaby::FormCreate(QObject *)
     for (const QString &notice : notices)
         platform::ShowMessage(notice);
 }
+
+} // namespace app

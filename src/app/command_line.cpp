@@ -2,6 +2,8 @@
 
 #include "version.h"
 
+namespace app {
+
 namespace {
 
 QString HelpText()
@@ -51,3 +53,5 @@ LaunchOptions ParseCommandLine(const QStringList &arguments, bool strict)
     }
     return options;
 }
+
+} // namespace app

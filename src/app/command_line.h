@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 // What `orvalin` is asked for on its command line.
 struct LaunchOptions {
     bool lookup = false; // --lookup: show the quick-lookup window
@@ -23,3 +25,5 @@ LaunchOptions ParseCommandLine(const QStringList &arguments, bool strict = true)
 
 // "Orvalin 1.9".
 QString VersionText();
+
+} // namespace app

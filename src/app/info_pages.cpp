@@ -9,6 +9,8 @@
 
 #include <QEvent>
 
+namespace app {
+
 namespace {
 
 // ---- page "查询必知" ----
@@ -223,3 +225,5 @@ void TFormBaby::OpenReliefPage()
 {
     CppWebBrowser1->Navigate(QUrl(QString::fromUtf8(web_addresses::kReliefPageAddress)));
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include "app/app_windows.h"
 #include "app/command_line.h"
 
+namespace app {
+
 namespace {
 
 constexpr char kRaise[] = "raise";
@@ -38,3 +40,5 @@ void CarryOut(LaunchRequest request, AppWindows &windows)
     else
         windows.FormBaby->BringToFront();
 }
+
+} // namespace app

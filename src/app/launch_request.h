@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <optional>
 
+namespace app {
+
 struct AppWindows;
 struct LaunchOptions;
 
@@ -20,3 +22,5 @@ std::optional<LaunchRequest> DecodeRequest(const QByteArray &line);
 
 // Carries out a request in the running program.
 void CarryOut(LaunchRequest request, AppWindows &windows);
+
+} // namespace app

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <optional>
 
+namespace app {
 namespace {
 
 QStringList RawArguments(int argc, char *argv[])
@@ -56,28 +57,30 @@ int Check(AppWindows &windows, const questionbank::BankPlace &bank, platform::Me
 }
 
 } // namespace
+} // namespace app
 
 int main(int argc, char *argv[])
 {
     // --help and --version need no display: answered before the GUI starts.
-    if (const LaunchOptions early = ParseCommandLine(RawArguments(argc, argv), false); early.printAndExit)
-        return Print(early);
+    if (const app::LaunchOptions early = app::ParseCommandLine(app::RawArguments(argc, argv), false);
+        early.printAndExit)
+        return app::Print(early);
 
     platform::PrepareProcess();
     QApplication app(argc, argv);
     app::SetUpApplication(app);
-    const LaunchOptions options = ParseCommandLine(app.arguments());
+    const app::LaunchOptions options = app::ParseCommandLine(app.arguments());
     if (options.printAndExit)
-        return Print(options);
+        return app::Print(options);
 
     const questionbank::BankSources sources = questionbank::RunningProgramSources();
     const questionbank::BankPlace bank = questionbank::ChooseBankPlace(sources);
 
     // One program per bank: a later launch hands its request to the running
     // one and ends without touching the bank.
-    platform::SingleInstance instance(InstanceKey(bank));
+    platform::SingleInstance instance(app::InstanceKey(bank));
     if (!instance.BecomeFirst()) {
-        if (!options.check && instance.SendToFirst(EncodeRequest(RequestFor(options))))
+        if (!options.check && instance.SendToFirst(app::EncodeRequest(app::RequestFor(options))))
             return 0;
         platform::WriteToConsole(QStringLiteral("orvalin：另一个 Orvalin 正在使用题库 %1%2\n")
                                      .arg(QDir::toNativeSeparators(questionbank::BankPath(bank.folder)),
@@ -90,25 +93,25 @@ int main(int argc, char *argv[])
     if (options.check)
         checkBoxes.emplace();
 
-    AppWindows windows;
+    app::AppWindows windows;
     QObject::connect(&instance, &platform::SingleInstance::requestReceived, &app,
                      [&windows](const QByteArray &line) {
-                         if (const std::optional<LaunchRequest> request = DecodeRequest(line))
-                             platform::RunGuarded([&] { CarryOut(*request, windows); });
+                         if (const std::optional<app::LaunchRequest> request = app::DecodeRequest(line))
+                             platform::RunGuarded([&] { app::CarryOut(*request, windows); });
                      });
     int status = options.check ? 1 : 0;
     // Whatever escapes start-up or the event loop is shown in the standard
     // error box; the program then ends.
     platform::RunGuarded([&] {
         platform::RunGuarded([&] { questionbank::PutFirstUserBank(bank, sources); });
-        CreateWindows(windows, bank);
+        app::CreateWindows(windows, bank);
         if (options.check) {
-            status = Check(windows, bank, *checkBoxes);
+            status = app::Check(windows, bank, *checkBoxes);
             return;
         }
         windows.FormBaby->ShowFirst();
         if (options.lookup)
-            CarryOut(LaunchRequest::kShowQuickLookup, windows);
+            app::CarryOut(app::LaunchRequest::kShowQuickLookup, windows);
         app.exec();
     });
     return status;

@@ -52,10 +52,10 @@ int main(int argc, char *argv[])
     boxes.onMessage = [](const QString &text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); };
 
     bool allSaved = true;
-    AppWindows windows;
+    app::AppWindows windows;
     platform::RunGuarded([&] {
-        CreateWindows(windows, questionbank::ExecutableDirectory());
-        TFormBaby *formBaby = windows.FormBaby.get();
+        app::CreateWindows(windows, questionbank::ExecutableDirectory());
+        app::TFormBaby *formBaby = windows.FormBaby.get();
         formBaby->ShowFirst();
         Settle(300);
 

@@ -17,7 +17,6 @@
 
 class QAbstractItemView;
 class QWidget;
-class TFormAdd;
 
 namespace platform::db {
 class Connection;
@@ -26,6 +25,7 @@ class Connection;
 namespace questionbank {
 
 class ResultListActions;
+class TFormAdd;
 
 class ResultEditing : public QObject {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "questionbank/store/bank_edit.h"
 #include "questionbank/store/duplicate_rows.h"
 
+namespace questionbank {
 
 namespace {
 
@@ -124,7 +125,7 @@ void TFormAdd::SetEditing(qint64 id)
     suiButton1->setVisible(!editing);
 }
 
-void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, QWidget *over)
+void TFormAdd::ShowModalToEdit(qint64 id, const QuestionRow &row, QWidget *over)
 {
     if (isVisible())
         return;
@@ -142,9 +143,9 @@ void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, 
     SetEditing(0);
 }
 
-bool TFormAdd::ConfirmNewQuestion(const questionbank::QuestionRow &row)
+bool TFormAdd::ConfirmNewQuestion(const QuestionRow &row)
 {
-    if (!questionbank::MarkDuplicates(ADOQuestion->GetConnection(), {row}).value(0))
+    if (!MarkDuplicates(ADOQuestion->GetConnection(), {row}).value(0))
         return true;
     const int choice = platform::AskQuestion(QStringLiteral("题库中已有这道题（题目和答案都相同）。"),
                                              {kStoreAnyway, kSkipDuplicates});
@@ -160,12 +161,12 @@ bool TFormAdd::SaveQuestion()
         return false;
     }
     if (IsEditing()) {
-        questionbank::UpdateQuestion(ADOQuestion->GetConnection(), editedId_, {question, answer});
+        UpdateQuestion(ADOQuestion->GetConnection(), editedId_, {question, answer});
     } else {
         // A skipped duplicate counts as saved: the bank already holds it.
         if (!ConfirmNewQuestion({question, answer}))
             return true;
-        questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+        RunAppendSequence(*ADOQuestion, question, answer);
     }
     emit QuestionsChanged();
     return true;
@@ -199,3 +200,5 @@ void TFormAdd::suiButton4Click(QObject *)
     if (FormDao != nullptr)
         FormDao->ShowModal();
 }
+
+} // namespace questionbank

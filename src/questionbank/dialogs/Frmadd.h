@@ -14,6 +14,9 @@ namespace platform::db {
 class Connection;
 class Query;
 }
+
+namespace questionbank {
+
 class TFormDao;
 
 class TFormAdd : public platform::SkinWindow {
@@ -46,7 +49,7 @@ public:
     // centres over `over` (the window it is opened from) when given, else
     // the main window. Returns when it closes; the next ShowModal() is the
     // add dialog again.
-    void ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, QWidget *over = nullptr);
+    void ShowModalToEdit(qint64 id, const QuestionRow &row, QWidget *over = nullptr);
     bool IsEditing() const { return editedId_ != 0; }
 
 signals:
@@ -59,12 +62,14 @@ private:
     bool SaveQuestion();
     // Whether `row` is to be stored: true unless the bank holds it already
     // and the player chooses to skip it.
-    bool ConfirmNewQuestion(const questionbank::QuestionRow &row);
+    bool ConfirmNewQuestion(const QuestionRow &row);
     void SetEditing(qint64 id);
 
     TFormDao *FormDao = nullptr;
     QWidget *mainWindow_;
     QWidget *shownOver_ = nullptr; // the window a correction was opened from
     qint64 editedId_ = 0; // the row being corrected; 0 while adding
-    questionbank::QuestionRow editedRow_;
+    QuestionRow editedRow_;
 };
+
+} // namespace questionbank

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace questionbank {
+
 namespace {
 
 // Window 692 × 548: instructions on top, one row of marker and buttons, the
@@ -141,7 +143,7 @@ void TFormBoli::suiButton1Click(QObject *)
     }
     QStringList lines;
     for (ADOTemp->First(); !ADOTemp->Eof(); ADOTemp->Next()) {
-        lines.append(questionbank::FormatQuestionLine(ADOTemp->FieldAsString(QStringLiteral("question")),
+        lines.append(FormatQuestionLine(ADOTemp->FieldAsString(QStringLiteral("question")),
                                                       ADOTemp->FieldAsString(QStringLiteral("answer"))));
     }
     Memo->SetLines(lines);
@@ -153,8 +155,8 @@ void TFormBoli::suiButton2Click(QObject *)
 {
     // A file that cannot be written is the user's to retry, not an error of
     // the program: the dialog says so in its own words and keeps the listing.
-    const QString path = questionbank::ExportFilePath(ExportDirectory(), questionbank::ExportFileName(Now()));
-    if (!questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(Memo->Lines()))) {
+    const QString path = ExportFilePath(ExportDirectory(), ExportFileName(Now()));
+    if (!WriteFileReplacing(path, ExportFileBytes(Memo->Lines()))) {
         platform::ShowMessage(QStringLiteral("导出失败,重新尝试"));
         return;
     }
@@ -180,3 +182,5 @@ void TFormBoli::ShowModeless()
     raise();
     activateWindow();
 }
+
+} // namespace questionbank

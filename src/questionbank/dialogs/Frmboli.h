@@ -15,6 +15,8 @@ class Connection;
 class Query;
 }
 
+namespace questionbank {
+
 class TFormBoli : public platform::SkinWindow {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ public:
 private:
     QWidget *mainWindow_;
 };
+
+} // namespace questionbank

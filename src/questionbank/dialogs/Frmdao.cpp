@@ -16,6 +16,7 @@
 
 #include <QTextBlock>
 
+namespace questionbank {
 
 namespace {
 
@@ -78,7 +79,7 @@ TFormDao::TFormDao(platform::db::Connection &connection, QWidget *parent)
     });
 
     QWidget *client = Client();
-    Memo = new questionbank::ImportMemo(client);
+    Memo = new ImportMemo(client);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setAccessibleName(QStringLiteral("Memo"));
     Memo->SetBorderColor(platform::BgrColor(kGreyBorder));
@@ -118,7 +119,7 @@ void TFormDao::FormShow(QObject *)
 void TFormDao::suiButton1Click(QObject *)
 {
     const QString text = Memo->Text();
-    const QStringList lines = questionbank::SplitIntoLines(text);
+    const QStringList lines = SplitIntoLines(text);
     if (lines.isEmpty()) {
         platform::ShowMessage(QStringLiteral("无可用数据导入"));
         return;
@@ -129,18 +130,18 @@ void TFormDao::suiButton1Click(QObject *)
         PutCursorOnLine(withoutPlus.first());
         return;
     }
-    QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::AnswerOnly);
+    QList<QuestionRow> rows = ParseQuestionLines(text, LineWithoutPlus::AnswerOnly);
 
-    const QList<bool> duplicates = questionbank::MarkDuplicates(ADOTemp->GetConnection(), rows);
-    const int duplicateCount = questionbank::CountMarked(duplicates);
+    const QList<bool> duplicates = MarkDuplicates(ADOTemp->GetConnection(), rows);
+    const int duplicateCount = CountMarked(duplicates);
     if (duplicateCount > 0) {
         const QString question = QStringLiteral("要导入的%1条中有%2条题库中已有（题目和答案都相同）。")
                                      .arg(rows.size())
                                      .arg(duplicateCount);
         if (platform::AskQuestion(question, {kImportAnyway, kSkipDuplicates}) == 1)
-            rows = questionbank::WithoutMarked(rows, duplicates);
+            rows = WithoutMarked(rows, duplicates);
     }
-    questionbank::InsertQuestionRows(*ADOTemp, rows);
+    InsertQuestionRows(*ADOTemp, rows);
     if (!rows.isEmpty())
         emit QuestionsChanged();
     platform::ShowMessage(QStringLiteral("全部导入完毕。"));
@@ -159,3 +160,5 @@ void TFormDao::suiButton2Click(QObject *)
 {
     close();
 }
+
+} // namespace questionbank

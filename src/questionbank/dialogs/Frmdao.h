@@ -13,13 +13,15 @@ class Connection;
 class Query;
 }
 
+namespace questionbank {
+
 class TFormDao : public platform::SkinWindow {
     Q_OBJECT
 public:
     explicit TFormDao(platform::db::Connection &connection, QWidget *parent = nullptr);
     ~TFormDao() override;
 
-    questionbank::ImportMemo *Memo = nullptr;
+    ImportMemo *Memo = nullptr;
     QLabel *Label1 = nullptr;
     platform::SkinButton *suiButton1 = nullptr; // 开始导入
     platform::SkinButton *suiButton2 = nullptr; // 关闭
@@ -37,3 +39,5 @@ private:
     // The cursor at the start of line `number` (from 1) of the box.
     void PutCursorOnLine(int number);
 };
+
+} // namespace questionbank

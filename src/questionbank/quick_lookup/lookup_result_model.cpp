@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace questionbank {
+
 namespace {
 
 constexpr int kPadding = 4;
@@ -22,7 +24,7 @@ QVariant LookupResultModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= hits_.size())
         return {};
-    const questionbank::LookupHit &hit = hits_.at(index.row());
+    const LookupHit &hit = hits_.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -38,7 +40,7 @@ QVariant LookupResultModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void LookupResultModel::SetHits(QList<questionbank::LookupHit> hits)
+void LookupResultModel::SetHits(QList<LookupHit> hits)
 {
     beginResetModel();
     hits_ = std::move(hits);
@@ -98,3 +100,5 @@ QSize LookupResultDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 {
     return {option.rect.width(), QFontMetrics(AnswerFont(option.font)).height() + kPadding};
 }
+
+} // namespace questionbank

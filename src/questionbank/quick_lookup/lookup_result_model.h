@@ -8,6 +8,8 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+namespace questionbank {
+
 class LookupResultModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -20,11 +22,11 @@ public:
     // two texts by their own roles.
     QVariant data(const QModelIndex &index, int role) const override;
 
-    void SetHits(QList<questionbank::LookupHit> hits);
-    const QList<questionbank::LookupHit> &Hits() const { return hits_; }
+    void SetHits(QList<LookupHit> hits);
+    const QList<LookupHit> &Hits() const { return hits_; }
 
 private:
-    QList<questionbank::LookupHit> hits_;
+    QList<LookupHit> hits_;
 };
 
 // Draws an item as its answer (bold, larger) followed by its question, cut
@@ -39,3 +41,5 @@ public:
 private:
     QFont AnswerFont(const QFont &base) const;
 };
+
+} // namespace questionbank

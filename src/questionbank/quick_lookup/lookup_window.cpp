@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace questionbank {
+
 namespace {
 
 // ---- geometry ----
@@ -74,9 +76,9 @@ LookupWindow::LookupWindow(platform::db::Connection &connection, QSettings &sett
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
             [this] { platform::RunGuarded([this] { ShowForTyping(); }); });
-    hotkeySetting_ = std::make_unique<questionbank::HotkeySetting>(
+    hotkeySetting_ = std::make_unique<HotkeySetting>(
         *hotkey_, settings_, kHotkeyKey, kDefaultHotkey,
-        questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
+        HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
     RestoreSettings();
 }
 
@@ -119,7 +121,7 @@ void LookupWindow::BuildControls()
     HotkeyEdit = new QKeySequenceEdit(this);
     HotkeyEdit->setObjectName(QStringLiteral("HotkeyEdit"));
     HotkeyEdit->setAccessibleName(kHotkeyName);
-    questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
+    HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
 
     StatusLine = new QLabel(this);
@@ -176,32 +178,32 @@ void LookupWindow::BuildControls()
 // and by dropping a file; each change looks the text up again.
 void LookupWindow::BuildBankCare()
 {
-    auto lineRow = [this](int line) -> std::optional<questionbank::StoredQuestion> {
+    auto lineRow = [this](int line) -> std::optional<StoredQuestion> {
         if (line < 0 || line >= Results->Hits().size())
             return std::nullopt;
-        const questionbank::LookupHit &hit = Results->Hits().at(line);
-        return questionbank::StoredQuestion{hit.rowid, {hit.question, hit.answer}};
+        const LookupHit &hit = Results->Hits().at(line);
+        return StoredQuestion{hit.rowid, {hit.question, hit.answer}};
     };
-    ResultEdit = new questionbank::ResultEditing(connection_, {ResultList}, this, lineRow);
-    connect(ResultEdit, &questionbank::ResultEditing::Changed, this, [this](int line, bool) {
+    ResultEdit = new ResultEditing(connection_, {ResultList}, this, lineRow);
+    connect(ResultEdit, &ResultEditing::Changed, this, [this](int line, bool) {
         platform::RunGuarded([&] {
             SearchAgain(line >= 0 ? line : ResultList->currentIndex().row());
             emit QuestionsChanged();
         });
     });
 
-    Merge = new questionbank::BankMergeAction(connection_, this);
+    Merge = new BankMergeAction(connection_, this);
     Merge->setObjectName(QStringLiteral("BankMerge"));
     ResultEdit->Actions()->AddMenuAction(Merge->Action());
     MenuButton->menu()->addAction(Merge->Action());
-    connect(Merge, &questionbank::BankMergeAction::Started, this, [this](const QString &path) {
+    connect(Merge, &BankMergeAction::Started, this, [this](const QString &path) {
         StatusLine->setText(kMerging.arg(QFileInfo(path).fileName()));
     });
     // Looked up again after every merge, which also puts the window's own
     // line back in the status line.
-    connect(Merge, &questionbank::BankMergeAction::Finished, this,
+    connect(Merge, &BankMergeAction::Finished, this,
             [this] { platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); }); });
-    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
+    connect(Merge, &BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
 }
 
 void LookupWindow::SetEditForm(TFormAdd *form)
@@ -296,9 +298,9 @@ void LookupWindow::AddTool(QWidget *tool)
 void LookupWindow::SearchBoxChange(QObject *)
 {
     const QString text = SearchBox->text();
-    QList<questionbank::LookupHit> hits;
+    QList<LookupHit> hits;
     if (!text.trimmed().isEmpty())
-        hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit);
+        hits = LookUpQuestions(connection_, text, kLookupWindowLimit);
     Results->SetHits(hits);
     if (!hits.isEmpty()) {
         ResultList->setCurrentIndex(Results->index(0));
@@ -440,3 +442,5 @@ void LookupWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
 }
+
+} // namespace questionbank

@@ -31,8 +31,6 @@ class QLineEdit;
 class QListView;
 class QSettings;
 class QToolButton;
-class LookupResultModel;
-class TFormAdd;
 
 namespace platform {
 class GlobalHotkey;
@@ -41,10 +39,12 @@ class Connection;
 }
 } // namespace platform
 namespace questionbank {
+
 class BankMergeAction;
 class HotkeySetting;
+class LookupResultModel;
 class ResultEditing;
-} // namespace questionbank
+class TFormAdd;
 
 class LookupWindow : public QWidget {
     Q_OBJECT
@@ -124,16 +124,18 @@ private:
     QKeySequenceEdit *HotkeyEdit = nullptr;
     QLabel *StatusLine = nullptr;
     QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
-    questionbank::ResultEditing *ResultEdit = nullptr;
-    questionbank::BankMergeAction *Merge = nullptr;
+    ResultEditing *ResultEdit = nullptr;
+    BankMergeAction *Merge = nullptr;
 
     platform::db::Connection &connection_;
     QSettings &settings_;
     platform::GlobalHotkey *hotkey_ = nullptr;
-    std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
+    std::unique_ptr<HotkeySetting> hotkeySetting_;
     QHBoxLayout *toolRow_ = nullptr;
     bool sizedByDefault_ = false; // no size remembered: fitted to the tool row when first shown
     // The text this window put on the clipboard, which following the
     // clipboard must not look up again.
     QString copiedByUs_;
 };
+
+} // namespace questionbank

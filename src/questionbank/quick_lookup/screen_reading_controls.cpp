@@ -22,6 +22,8 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace questionbank {
+
 namespace {
 
 // ---- texts ----
@@ -37,6 +39,8 @@ const QString kReadTime = QStringLiteral("读题用时 %1 毫秒");
 const QString kHotkeyReady = QStringLiteral("在任何程序中按 %1 读题");
 const QString kHotkeyTaken = QStringLiteral("读题热键 %1 无法注册，可能已被其他程序占用，请换一个组合键");
 const QString kHotkeyNeedsModifier = QStringLiteral("读题热键须包含 Ctrl、Alt 或 Win 键");
+// After the platform's reason why the screen cannot be read here.
+const QString kReadFromPicture = QStringLiteral("，无法从屏幕读题；可以截图后用 orvalin-bank read-screen 读图片里的题目");
 
 // ---- settings ----
 const QString kHotkeyKey = QStringLiteral("reading/hotkey");
@@ -44,6 +48,14 @@ const QString kHotkeyKey = QStringLiteral("reading/hotkey");
 // The lookup window is hidden before the screen is frozen for the picker;
 // this long is enough for the window manager to take it off the screen.
 constexpr int kHideBeforeGrabMs = 250;
+
+// Why the screen cannot be read in this session, with what the player can do
+// instead; empty when it can be read.
+QString NoScreenReadingReason()
+{
+    const QString reason = platform::ScreenGrabUnavailableReason();
+    return reason.isEmpty() ? reason : reason + kReadFromPicture;
+}
 
 // The screen the player is looking at: the one under the mouse.
 QScreen *ScreenUnderMouse()
@@ -58,7 +70,7 @@ const QKeySequence ScreenReadingControls::kDefaultHotkey{QStringLiteral("Ctrl+Al
 
 bool ScreenReadingControls::Built()
 {
-    return questionbank::TextRecognitionBuilt();
+    return TextRecognitionBuilt();
 }
 
 ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &settings, const QString &modelDir)
@@ -70,10 +82,10 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     BuildControls();
     // The model loads now, on the reader's thread, so that the first press
     // of the key does not wait for it.
-    reader_ = new questionbank::ScreenReader(modelDir, this);
-    connect(reader_, &questionbank::ScreenReader::TextRead, this,
+    reader_ = new ScreenReader(modelDir, this);
+    connect(reader_, &ScreenReader::TextRead, this,
             [this](const QString &text) { platform::RunGuarded([&] { TextRead(text); }); });
-    connect(reader_, &questionbank::ScreenReader::ReadFailed, this, [this](const QString &message) {
+    connect(reader_, &ScreenReader::ReadFailed, this, [this](const QString &message) {
         window_.ShowForTyping();
         Say(message);
     });
@@ -81,12 +93,12 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
             [this] { platform::RunGuarded([this] { ReadScreen(); }); });
-    hotkeySetting_ = std::make_unique<questionbank::HotkeySetting>(
+    hotkeySetting_ = std::make_unique<HotkeySetting>(
         *hotkey_, settings_, kHotkeyKey, kDefaultHotkey,
-        questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
+        HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
     const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
-    const QString noGrab = platform::ScreenGrabUnavailableReason();
+    const QString noGrab = NoScreenReadingReason();
     if (!noGrab.isEmpty()) {
         PickRegionButton->setEnabled(false);
         HotkeyEdit->setEnabled(false);
@@ -114,7 +126,7 @@ void ScreenReadingControls::BuildControls()
     HotkeyEdit->setObjectName(QStringLiteral("ReadHotkeyEdit"));
     HotkeyEdit->setAccessibleName(kHotkeyName);
     // Wide enough for the whole combination.
-    questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
+    HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
     window_.AddTool(HotkeyEdit);
     window_.AddTool(HotkeyLabel);
@@ -144,8 +156,10 @@ void ScreenReadingControls::PickRegionClick(QObject *)
 
 void ScreenReadingControls::ShowPicker(QScreen *screen)
 {
+    if (const QString reason = NoScreenReadingReason(); !reason.isEmpty())
+        platform::RaiseError(reason);
     const QImage picture = platform::GrabWholeScreen(screen);
-    const QRect current = questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen))
+    const QRect current = LoadQuestionRegion(settings_, ScreenSettingsKey(screen))
                               .value_or(QRect());
     auto *picker = new platform::RegionPicker(screen, picture, kPickerHint, current);
     connect(picker, &platform::RegionPicker::Picked, this, [this, screen](const QRect &pixels) {
@@ -157,9 +171,9 @@ void ScreenReadingControls::ShowPicker(QScreen *screen)
 
 void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 {
-    questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
+    SaveQuestionRegion(settings_, ScreenSettingsKey(screen), pixels);
     ShowWindowAgain();
-    Say(kRegionSaved.arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
+    Say(kRegionSaved.arg(pixels.width()).arg(pixels.height()).arg(HotkeySetting::KeysText(hotkey_->Keys())));
 }
 
 void ScreenReadingControls::ShowWindowAgain()
@@ -175,10 +189,15 @@ void ScreenReadingControls::ReadScreen()
         return; // a second press while reading
     QScreen *screen = ScreenUnderMouse();
     const std::optional<QRect> region =
-        questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen));
+        LoadQuestionRegion(settings_, ScreenSettingsKey(screen));
     if (!region) {
         window_.ShowForTyping();
         Say(kNoRegion);
+        return;
+    }
+    if (const QString reason = NoScreenReadingReason(); !reason.isEmpty()) {
+        window_.ShowForTyping();
+        Say(reason);
         return;
     }
     QImage picture;
@@ -234,3 +253,5 @@ void ScreenReadingControls::HotkeyEditFinished(QObject *)
     if (!said.isEmpty())
         Say(said);
 }
+
+} // namespace questionbank

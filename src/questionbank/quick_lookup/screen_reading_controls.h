@@ -18,7 +18,6 @@
 #include <QPoint>
 #include <memory>
 
-class LookupWindow;
 class QKeySequenceEdit;
 class QLabel;
 class QPushButton;
@@ -29,9 +28,10 @@ namespace platform {
 class GlobalHotkey;
 }
 namespace questionbank {
+
 class HotkeySetting;
+class LookupWindow;
 class ScreenReader;
-}
 
 class ScreenReadingControls : public QObject {
     Q_OBJECT
@@ -55,7 +55,7 @@ public:
 
     bool SetHotkey(const QKeySequence &keys);
     platform::GlobalHotkey *Hotkey() const { return hotkey_; }
-    questionbank::ScreenReader *Reader() const { return reader_; }
+    ScreenReader *Reader() const { return reader_; }
 
     // ---- handlers ----
     void PickRegionClick(QObject *Sender);
@@ -81,9 +81,11 @@ private:
 
     LookupWindow &window_;
     QSettings &settings_;
-    questionbank::ScreenReader *reader_ = nullptr;
+    ScreenReader *reader_ = nullptr;
     platform::GlobalHotkey *hotkey_ = nullptr;
-    std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
+    std::unique_ptr<HotkeySetting> hotkeySetting_;
     QElapsedTimer readingClock_;
     QPoint placeBeforePick_;
 };
+
+} // namespace questionbank

@@ -1,5 +1,7 @@
 #include "questionbank/search/line_width.h"
 
+namespace questionbank {
+
 namespace {
 
 // Kerning and ligatures change a line's width by far less than this; lines
@@ -82,3 +84,5 @@ int LineWidthMeter::WidestNumberedLine(const QStringList &texts, qsizetype first
     }
     return widest;
 }
+
+} // namespace questionbank

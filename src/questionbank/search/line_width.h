@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace questionbank {
+
 class LineWidthMeter {
 public:
     explicit LineWidthMeter(const QFont &font);
@@ -40,3 +42,5 @@ private:
     QHash<char32_t, qreal> pairAdvances_;
     int exactlyMeasured_ = 0;
 };
+
+} // namespace questionbank

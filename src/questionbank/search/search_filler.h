@@ -22,8 +22,6 @@
 #include <memory>
 
 class QThread;
-class SearchListView;
-class SearchResultModel;
 
 namespace platform::db {
 class Query;
@@ -31,6 +29,8 @@ class Query;
 
 namespace questionbank {
 
+class SearchListView;
+class SearchResultModel;
 class SearchWorker;
 
 class SearchFiller : public QObject {

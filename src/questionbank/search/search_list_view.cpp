@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <climits>
 
+namespace questionbank {
+
 SearchListView::SearchListView(QWidget *parent) : QListView(parent)
 {
     setUniformItemSizes(true);
@@ -64,3 +66,5 @@ void SearchListView::updateGeometries()
         lines->setRange(0, qMax(lines->maximum(), expected - shown));
     }
 }
+
+} // namespace questionbank

@@ -8,8 +8,9 @@
 #include <QListView>
 #include <memory>
 
-class LineWidthMeter;
+namespace questionbank {
 
+class LineWidthMeter;
 class SearchResultModel;
 
 class SearchListView : public QListView {
@@ -33,3 +34,5 @@ private:
     SearchResultModel *resultModel_ = nullptr;
     std::unique_ptr<LineWidthMeter> lineWidths_;
 };
+
+} // namespace questionbank

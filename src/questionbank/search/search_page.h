@@ -13,10 +13,6 @@
 #include <QWidget>
 
 class QLabel;
-class TFormAdd;
-class TFormBoli;
-class SearchListView;
-class SearchResultModel;
 
 namespace platform {
 class SkinButton;
@@ -32,6 +28,10 @@ namespace questionbank {
 class IndexBuilder;
 class ResultEditing;
 class SearchFiller;
+class SearchListView;
+class SearchResultModel;
+class TFormAdd;
+class TFormBoli;
 
 class SearchPage : public QWidget {
     Q_OBJECT

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+namespace questionbank {
+
 SearchResultModel::SearchResultModel(int itemHeight, QObject *parent)
     : QAbstractListModel(parent), itemHeight_(itemHeight)
 {
@@ -108,3 +110,5 @@ void SearchResultModel::SetItemWidth(int width)
         emit dataChanged(index(0), index(static_cast<int>(texts_.size()) - 1), {Qt::SizeHintRole});
     emit ItemWidthChanged(width);
 }
+
+} // namespace questionbank

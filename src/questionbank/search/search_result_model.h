@@ -11,6 +11,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+namespace questionbank {
+
 class SearchResultModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     int itemHeight_;
     int itemWidth_ = 0;
 };
+
+} // namespace questionbank

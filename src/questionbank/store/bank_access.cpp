@@ -76,7 +76,7 @@ void VerifyBank(sqlite3 *db, const QString &password, const QString &path)
 
 const char *BankVfsName()
 {
-    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", bank_header::kJetSignature);
     return name;
 }
 

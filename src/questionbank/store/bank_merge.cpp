@@ -27,8 +27,8 @@ QString Shown(const QString &path)
 bool IsBankHeader(const QByteArray &head)
 {
     static const QByteArray kSqliteMagic("SQLite format 3\0", platform::db::kHeaderSize);
-    return head == QByteArray(kDisguiseHeader, platform::db::kHeaderSize)
-        || head == QByteArray(kJetSignature, platform::db::kHeaderSize)
+    return head == QByteArray(bank_header::kDisguiseHeader, platform::db::kHeaderSize)
+        || head == QByteArray(bank_header::kJetSignature, platform::db::kHeaderSize)
         || head == kSqliteMagic;
 }
 

@@ -25,8 +25,8 @@ constexpr unsigned long kOpenRetryMs = 100;
 using platform::db::kHeaderSize;
 using platform::db::VfsFile;
 
-const QByteArray kJet(::kJetSignature, kHeaderSize);
-const QByteArray kDisguise(::kDisguiseHeader, kHeaderSize);
+const QByteArray kJet(bank_header::kJetSignature, kHeaderSize);
+const QByteArray kDisguise(bank_header::kDisguiseHeader, kHeaderSize);
 const QByteArray kPlainMagic("SQLite format 3\0", kHeaderSize);
 
 HeaderForm FormOf(const QByteArray &header)
@@ -84,22 +84,19 @@ QString UnrecognisedBankMessage(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-} // namespace questionbank
-
 void RestoreDbHeader(const QString &path)
 {
-    using questionbank::HeaderForm;
-    questionbank::WriteHeader(path, questionbank::kJet, {HeaderForm::Disguise, HeaderForm::Jet});
+    WriteHeader(path, kJet, {HeaderForm::Disguise, HeaderForm::Jet});
 }
 
 void DisguiseDbHeader(const QString &path)
 {
-    using questionbank::HeaderForm;
-    questionbank::WriteHeader(path, questionbank::kDisguise, {HeaderForm::Disguise, HeaderForm::Jet});
+    WriteHeader(path, kDisguise, {HeaderForm::Disguise, HeaderForm::Jet});
 }
 
 void SignPlainDatabase(const QString &path)
 {
-    using questionbank::HeaderForm;
-    questionbank::WriteHeader(path, questionbank::kJet, {HeaderForm::PlainDatabase});
+    WriteHeader(path, kJet, {HeaderForm::PlainDatabase});
 }
+
+} // namespace questionbank

@@ -12,6 +12,10 @@
 // flushed to the disk before they return, and every failed step (open, read,
 // write, flush) raises platform::Error naming the file.
 
+namespace questionbank {
+
+namespace bank_header {
+
 // The header the engine opens: 00 01 00 00 "Standard Jet".
 inline constexpr char kJetSignature[platform::db::kHeaderSize] = {
     0x00, 0x01, 0x00, 0x00, 'S', 't', 'a', 'n', 'd', 'a', 'r', 'd', ' ', 'J', 'e', 't'};
@@ -20,7 +24,7 @@ inline constexpr char kJetSignature[platform::db::kHeaderSize] = {
 inline constexpr char kDisguiseHeader[platform::db::kHeaderSize] = {
     'H', 'J', 0x00, 'K', 'A', 'L', 'V', 'E', 'N', 'T', 'O', 'R', 'I', 0x00, ' ', ' '};
 
-namespace questionbank {
+} // namespace bank_header
 
 enum class HeaderForm {
     Missing,      // no file at the path
@@ -35,8 +39,6 @@ HeaderForm ReadHeaderForm(const QString &path);
 // The message for a file whose bytes 0-15 are none of the known forms.
 QString UnrecognisedBankMessage(const QString &path);
 
-} // namespace questionbank
-
 // The two header writers. Nothing happens when no file exists at `path`; a
 // file carrying neither known form is refused with UnrecognisedBankMessage.
 void RestoreDbHeader(const QString &path);  // the Jet signature
@@ -45,3 +47,5 @@ void DisguiseDbHeader(const QString &path); // the disguise header
 // The Jet signature over a plain database file (the engine's own magic), for
 // a file already proven to be a bank; refused over anything else.
 void SignPlainDatabase(const QString &path);
+
+} // namespace questionbank
