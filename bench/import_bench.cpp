@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using questionbank::TFormDao;
+
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);

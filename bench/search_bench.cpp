@@ -44,6 +44,8 @@
 #include <cstdio>
 #include <vector>
 
+using app::TFormBaby;
+
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+using app::TFormBaby;
+
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);

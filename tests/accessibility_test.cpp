@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using app::AppWindows;
+using app::CreateWindows;
+using app::TFormBaby;
+
 namespace {
 
 // Controls of `window` that a user can type into, choose in, or press,

@@ -9,10 +9,9 @@
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/duplicate_rows.h"
-#include "questionbank/store/header_writer.h"
+#include "support/bank_headers.h"
 #include "questionbank/store/question_search.h"
-#include "support/dialog_bank.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 
 #include "platform/db/query.h"
 
@@ -64,9 +63,9 @@ ToolRun RunTool(const QStringList &arguments)
     return run;
 }
 
-qint64 IdOf(DialogTestBank &bank, const QString &keyword)
+qint64 IdOf(TestBank &bank, const QString &keyword)
 {
-    platform::db::Query query(bank.connection());
+    platform::db::Query query(bank.Connection());
     const questionbank::QuestionRows found = questionbank::FindQuestions(query, keyword);
     return found.ids.value(0, -1);
 }
@@ -100,8 +99,8 @@ private slots:
 
 void BankCareTest::searchReportsRowIdsInStep()
 {
-    DialogTestBank bank(kBank);
-    platform::db::Query query(bank.connection());
+    TestBank bank(kBank);
+    platform::db::Query query(bank.Connection());
     using questionbank::SearchPath;
     const struct {
         SearchPath path;
@@ -120,9 +119,9 @@ void BankCareTest::searchReportsRowIdsInStep()
 
 void BankCareTest::updateAndDeleteOneRowKeepingTheCount()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     const qint64 id = IdOf(bank, QStringLiteral("乙题"));
-    questionbank::UpdateQuestion(bank.connection(), id, {QStringLiteral("乙题（改）"), QStringLiteral("It's 100%")});
+    questionbank::UpdateQuestion(bank.Connection(), id, {QStringLiteral("乙题（改）"), QStringLiteral("It's 100%")});
     Rows expected = kBank;
     expected[1] = {QStringLiteral("乙题（改）"), QStringLiteral("It's 100%")};
     QCOMPARE(bank.Rows(), expected);
@@ -131,7 +130,7 @@ void BankCareTest::updateAndDeleteOneRowKeepingTheCount()
     QCOMPARE(IdOf(bank, QStringLiteral("乙题（改")), id);
     QCOMPARE(bank.Search(QStringLiteral("乙题（")).size(), 1);
 
-    const questionbank::StoredQuestion deleted = questionbank::DeleteQuestion(bank.connection(), id);
+    const questionbank::StoredQuestion deleted = questionbank::DeleteQuestion(bank.Connection(), id);
     QCOMPARE(deleted.id, id);
     QCOMPARE(deleted.row, expected.at(1));
     expected.removeAt(1);
@@ -142,10 +141,10 @@ void BankCareTest::updateAndDeleteOneRowKeepingTheCount()
 
 void BankCareTest::restorePutsTheRowBackInItsPlace()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     const questionbank::StoredQuestion deleted =
-        questionbank::DeleteQuestion(bank.connection(), IdOf(bank, QStringLiteral("乙题")));
-    QCOMPARE(questionbank::RestoreQuestion(bank.connection(), deleted), deleted.id);
+        questionbank::DeleteQuestion(bank.Connection(), IdOf(bank, QStringLiteral("乙题")));
+    QCOMPARE(questionbank::RestoreQuestion(bank.Connection(), deleted), deleted.id);
     QCOMPARE(bank.Rows(), kBank);
     QCOMPARE(bank.Count(), 5);
     QCOMPARE(IdOf(bank, QStringLiteral("乙题")), deleted.id);
@@ -153,12 +152,12 @@ void BankCareTest::restorePutsTheRowBackInItsPlace()
 
 void BankCareTest::restoreAfterTheIdWasTakenAppends()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     // The last row's rowid is handed out again by the next insert.
     const questionbank::StoredQuestion deleted =
-        questionbank::DeleteQuestion(bank.connection(), IdOf(bank, QStringLiteral("丙题")));
+        questionbank::DeleteQuestion(bank.Connection(), IdOf(bank, QStringLiteral("丙题")));
     bank.Execute(QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('新题', '新答')"));
-    const qint64 id = questionbank::RestoreQuestion(bank.connection(), deleted);
+    const qint64 id = questionbank::RestoreQuestion(bank.Connection(), deleted);
     QVERIFY(id != deleted.id);
     Rows expected = kBank;
     expected.removeLast();
@@ -169,12 +168,12 @@ void BankCareTest::restoreAfterTheIdWasTakenAppends()
 
 void BankCareTest::vanishedRowIsAClearError()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     QVERIFY_THROWS_EXCEPTION(platform::Error,
-                             questionbank::UpdateQuestion(bank.connection(), 99, {"a", "b"}));
-    QVERIFY_THROWS_EXCEPTION(platform::Error, questionbank::DeleteQuestion(bank.connection(), 99));
+                             questionbank::UpdateQuestion(bank.Connection(), 99, {"a", "b"}));
+    QVERIFY_THROWS_EXCEPTION(platform::Error, questionbank::DeleteQuestion(bank.Connection(), 99));
     try {
-        questionbank::DeleteQuestion(bank.connection(), 99);
+        questionbank::DeleteQuestion(bank.Connection(), 99);
     } catch (const platform::Error &error) {
         QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("已不在题库中")));
     }
@@ -207,8 +206,8 @@ void BankCareTest::duplicatesAreMarked()
     QFETCH(questionbank::DuplicateLookup, lookup);
     QFETCH(Rows, rows);
     QFETCH(Marks, marks);
-    DialogTestBank bank(kBank);
-    QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows, lookup), marks);
+    TestBank bank(kBank);
+    QCOMPARE(questionbank::MarkDuplicates(bank.Connection(), rows, lookup), marks);
     QCOMPARE(questionbank::CountMarked(marks), 3);
     QCOMPARE(questionbank::WithoutMarked(rows, marks).size(), rows.size() - 3);
     QCOMPARE(bank.Rows(), kBank); // looking changes nothing
@@ -216,10 +215,10 @@ void BankCareTest::duplicatesAreMarked()
 
 void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
 {
-    DialogTestBank bank(kBank);
-    searchtest::DropSearchIndex(bank.connection());
+    TestBank bank(kBank);
+    DropSearchIndex(bank.Connection());
     const Rows rows = {{"乙题", "乙答"}, {"乙题", "x"}};
-    QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows), (Marks{true, false}));
+    QCOMPARE(questionbank::MarkDuplicates(bank.Connection(), rows), (Marks{true, false}));
 }
 
 void BankCareTest::duplicatesCompareEveryCharacter_data()
@@ -235,23 +234,23 @@ void BankCareTest::duplicatesCompareEveryCharacter()
 {
     QFETCH(questionbank::DuplicateLookup, lookup);
     const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
-    DialogTestBank bank(kBank + Rows{{"前", "答"}, {nul, "答"}});
+    TestBank bank(kBank + Rows{{"前", "答"}, {nul, "答"}});
     const Rows rows = {{nul, "答"}, {QStringLiteral("前") + QChar(0), "答"}, {QStringLiteral("前") + QChar(0) + "中", "答"}};
-    QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows, lookup), (Marks{true, false, false}));
+    QCOMPARE(questionbank::MarkDuplicates(bank.Connection(), rows, lookup), (Marks{true, false, false}));
 }
 
 void BankCareTest::mergeAddsOnlyNewRowsAndTwiceAddsNothing()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     const Rows source = {{"甲题", "甲答"}, {"丁题", "丁答"}, {"丁题", "丁答"}, {"甲题", "另一个答案"}};
-    const questionbank::MergeResult first = questionbank::MergeRows(bank.connection(), source);
+    const questionbank::MergeResult first = questionbank::MergeRows(bank.Connection(), source);
     QCOMPARE(first.added, 2);
     QCOMPARE(first.skipped, 2);
     QCOMPARE(bank.Rows(), (kBank + Rows{{"丁题", "丁答"}, {"甲题", "另一个答案"}}));
     QCOMPARE(bank.Count(), 7);
     QCOMPARE(bank.Search(QStringLiteral("丁题")).size(), 1);
 
-    const questionbank::MergeResult second = questionbank::MergeRows(bank.connection(), source);
+    const questionbank::MergeResult second = questionbank::MergeRows(bank.Connection(), source);
     QCOMPARE(second.added, 0);
     QCOMPARE(second.skipped, 4);
     QCOMPARE(bank.Count(), 7);
@@ -287,31 +286,31 @@ void BankCareTest::mergeReadsSources()
 
 void BankCareTest::mergeFromAnotherBankLeavesItUntouched()
 {
-    const searchtest::TempBank other(Rows{{"甲题", "甲答"}, {"外来题", "外来答"}});
+    const TestBank other(Rows{{"甲题", "甲答"}, {"外来题", "外来答"}});
     const QByteArray before = ReadAll(other.Path());
     const questionbank::MergeSource source = questionbank::ReadMergeSource(other.Path());
     QCOMPARE(source.rows, (Rows{{"甲题", "甲答"}, {"外来题", "外来答"}}));
     QCOMPARE(ReadAll(other.Path()), before);
 
-    DialogTestBank bank(kBank);
-    const questionbank::MergeResult result = questionbank::MergeRows(bank.connection(), source.rows);
+    TestBank bank(kBank);
+    const questionbank::MergeResult result = questionbank::MergeRows(bank.Connection(), source.rows);
     QCOMPARE(result.added, 1);
     QCOMPARE(result.skipped, 1);
 }
 
 void BankCareTest::mergeIsAllOrNothing()
 {
-    DialogTestBank bank(kBank);
+    TestBank bank(kBank);
     bank.RefuseInsertsOf(QStringLiteral("坏"));
     QVERIFY_THROWS_EXCEPTION(platform::Error,
-                             questionbank::MergeRows(bank.connection(), {{"好", "1"}, {"坏", "2"}}));
+                             questionbank::MergeRows(bank.Connection(), {{"好", "1"}, {"坏", "2"}}));
     QCOMPARE(bank.Rows(), kBank);
     QCOMPARE(bank.Count(), 5);
 }
 
 void BankCareTest::toolMergesAndReports()
 {
-    const searchtest::TempBank target(kBank);
+    const TestBank target(kBank);
     QTemporaryDir dir;
     const QString lines = dir.filePath(QStringLiteral("lines.txt"));
     WriteFile(lines, platform::ToGbk(QStringLiteral("甲题+甲答\r\n新题+新答\r\n没有加号\r\n")));
@@ -320,7 +319,7 @@ void BankCareTest::toolMergesAndReports()
     QCOMPARE(first.exitCode, 0);
     QVERIFY2(first.out.contains(QStringLiteral("新增 1 条，跳过 1 条")), qPrintable(first.out));
     QVERIFY(first.out.contains(QStringLiteral("1 行没有“+”")));
-    QCOMPARE(ReadAll(target.Path()).left(16), QByteArray(kDisguiseHeader, 16));
+    QCOMPARE(ReadAll(target.Path()).left(16), kDisguise);
 
     const ToolRun second = RunTool({QStringLiteral("merge"), target.Path(), lines});
     QCOMPARE(second.exitCode, 0);
@@ -347,11 +346,11 @@ void BankCareTest::toolRefusesBadInputClearly()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const searchtest::TempBank target(kBank);
+    const TestBank target(kBank);
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("source.txt")), "新+答\n");
     WriteFile(dir.filePath(QStringLiteral("broken.db")),
-              QByteArray(kDisguiseHeader, 16) + QByteArray(100, 'x'));
+              kDisguise + QByteArray(100, 'x'));
     const QByteArray before = ReadAll(target.Path());
     for (QString &argument : arguments) {
         argument.replace(QStringLiteral("BANK"), target.Path());
@@ -368,7 +367,7 @@ void BankCareTest::toolTidiesOnlyWithApply()
 {
     const Rows rows = {{"甲题", "甲答"}, {"", "空题一"}, {"甲题", "甲答"}, {"乙题", "乙答"},
                        {"甲题", "甲答"}, {"乙题", "别的答"}, {"", "空题一"}};
-    const searchtest::TempBank target(rows);
+    const TestBank target(rows);
     const QString backup = target.Path() + QStringLiteral(".bak");
 
     const QByteArray before = ReadAll(target.Path());

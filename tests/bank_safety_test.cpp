@@ -13,11 +13,11 @@
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"
-#include "questionbank/store/header_writer.h"
+#include "support/bank_headers.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 #include "questionbank/store/startup.h"
-#include "support/dialog_bank.h"
+#include "support/test_bank.h"
 #include "support/error_text.h"
 #include "support/fault_vfs.h"
 
@@ -31,12 +31,12 @@ using platform::db::Connection;
 using platform::db::Query;
 using questionbank::QuestionRow;
 using Rows = QList<QuestionRow>;
+using questionbank::RestoreDbHeader;
+using questionbank::DisguiseDbHeader;
 
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(kJetSignature, 16);
-const QByteArray kDisguise(kDisguiseHeader, 16);
 
 QByteArray ReadAll(const QString &path)
 {
@@ -220,8 +220,8 @@ private slots:
         const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
         const Rows hostile{{nul, nul}, {QStringLiteral("'); DROP TABLE t_faq; --"), QStringLiteral("%s%d\\\"")},
                            {QString(70000, QChar(0x7B54)), QStringLiteral("\U0001F600 \t\r\n")}};
-        DialogTestBank bank;
-        Query query(bank.connection());
+        TestBank bank;
+        Query query(bank.Connection());
         questionbank::InsertQuestionRows(query, hostile);
         for (const QuestionRow &row : hostile)
             questionbank::RunAppendSequence(query, row.question, row.answer);

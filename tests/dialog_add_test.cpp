@@ -3,12 +3,16 @@
 #include "platform/messages.h"
 #include "questionbank/dialogs/Frmadd.h"
 #include "questionbank/dialogs/Frmdao.h"
-#include "support/dialog_bank.h"
+#include "support/test_bank.h"
+#include "support/title_buttons.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+using questionbank::TFormAdd;
+using questionbank::TFormDao;
 
 using questionbank::QuestionRow;
 using Rows = QList<QuestionRow>;
@@ -41,7 +45,7 @@ private slots:
     void editRefusalsKeepTheRow();
 
 private:
-    std::unique_ptr<DialogTestBank> bank;
+    std::unique_ptr<TestBank> bank;
     std::unique_ptr<QWidget> mainWindow;
     std::unique_ptr<TFormAdd> form;
     std::unique_ptr<TFormDao> dao;
@@ -50,11 +54,11 @@ private:
 
 void DialogAddTest::init()
 {
-    bank = std::make_unique<DialogTestBank>(Rows{{QStringLiteral("已有题目"), QStringLiteral("已有答案")}});
+    bank = std::make_unique<TestBank>(Rows{{QStringLiteral("已有题目"), QStringLiteral("已有答案")}});
     mainWindow = std::make_unique<QWidget>();
     mainWindow->setGeometry(100, 80, 592, 537);
-    form = std::make_unique<TFormAdd>(bank->connection(), mainWindow.get());
-    dao = std::make_unique<TFormDao>(bank->connection());
+    form = std::make_unique<TFormAdd>(bank->Connection(), mainWindow.get());
+    dao = std::make_unique<TFormDao>(bank->Connection());
     form->SetImportDialog(dao.get());
     recorder = std::make_unique<platform::MessageRecorder>();
 }

@@ -7,7 +7,8 @@
 #include "questionbank/dialogs/Frmboli.h"
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/dialogs/import_memo.h"
-#include "support/dialog_bank.h"
+#include "support/test_bank.h"
+#include "support/title_buttons.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+
+using questionbank::TFormBoli;
+using questionbank::TFormDao;
 #endif
 
 using questionbank::QuestionRow;
@@ -73,7 +77,7 @@ private slots:
 private:
     QString ExportPath(const QString &name = kClockFile) const { return exportDir + QLatin1Char('/') + name; }
 
-    std::unique_ptr<DialogTestBank> bank;
+    std::unique_ptr<TestBank> bank;
     std::unique_ptr<QWidget> mainWindow;
     std::unique_ptr<TFormBoli> form;
     std::unique_ptr<platform::MessageRecorder> recorder;
@@ -83,11 +87,11 @@ private:
 
 void DialogExportTest::init()
 {
-    bank = std::make_unique<DialogTestBank>(kBank);
+    bank = std::make_unique<TestBank>(kBank);
     mainWindow = std::make_unique<QWidget>();
     mainWindow->setGeometry(120, 60, 592, 537);
-    form = std::make_unique<TFormBoli>(bank->connection(), mainWindow.get());
-    exportDir = bank->directory() + QStringLiteral("/exports");
+    form = std::make_unique<TFormBoli>(bank->Connection(), mainWindow.get());
+    exportDir = bank->Folder() + QStringLiteral("/exports");
     QVERIFY(QDir().mkpath(exportDir));
     clock = kClock;
     form->ExportDirectory = [this] { return exportDir; };
@@ -339,7 +343,7 @@ void DialogExportTest::sameMinuteReplacesOtherMinuteAdds()
 // can create a file there.
 void DialogExportTest::unwritableDirectoryFails()
 {
-    const QString plainFile = bank->directory() + QStringLiteral("/not-a-directory");
+    const QString plainFile = bank->Folder() + QStringLiteral("/not-a-directory");
     {
         QFile file(plainFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -388,8 +392,8 @@ void DialogExportTest::exportThenImportRestoresRows()
                          {QStringLiteral("#二 "), QStringLiteral(" 乙 + 丙")},
                          {QStringLiteral("#三"), QString()},
                          {QStringLiteral("#四'"), QStringLiteral("100%")}};
-    DialogTestBank source(marked + Rows{{QStringLiteral("#游戏T"), QStringLiteral("不导出")}});
-    TFormBoli exporter(source.connection(), nullptr);
+    TestBank source(marked + Rows{{QStringLiteral("#游戏T"), QStringLiteral("不导出")}});
+    TFormBoli exporter(source.Connection(), nullptr);
     exporter.ExportDirectory = [this] { return exportDir; };
     exporter.Now = [this] { return clock; };
     exporter.ShowModeless();
@@ -397,8 +401,8 @@ void DialogExportTest::exportThenImportRestoresRows()
     exporter.suiButton1->click();
     exporter.suiButton2->click();
 
-    DialogTestBank target;
-    TFormDao importer(target.connection());
+    TestBank target;
+    TFormDao importer(target.Connection());
     importer.show();
     static_cast<questionbank::ImportMemo *>(importer.Memo)->InsertFiles({QUrl::fromLocalFile(ExportPath())});
     importer.suiButton1->click();

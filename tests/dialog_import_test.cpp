@@ -5,7 +5,8 @@
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/dialogs/answer_export.h"
 #include "questionbank/store/question_lines.h"
-#include "support/dialog_bank.h"
+#include "support/test_bank.h"
+#include "support/title_buttons.h"
 #include "support/text_samples.h"
 
 #include <QDragEnterEvent>
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+
+using questionbank::TFormDao;
 
 using questionbank::QuestionRow;
 using Rows = QList<QuestionRow>;
@@ -74,15 +77,15 @@ private slots:
     void duplicatesAreToldAndMayBeSkipped();
 
 private:
-    std::unique_ptr<DialogTestBank> bank;
+    std::unique_ptr<TestBank> bank;
     std::unique_ptr<TFormDao> form;
     std::unique_ptr<platform::MessageRecorder> recorder;
 };
 
 void DialogImportTest::init()
 {
-    bank = std::make_unique<DialogTestBank>(kExisting);
-    form = std::make_unique<TFormDao>(bank->connection());
+    bank = std::make_unique<TestBank>(kExisting);
+    form = std::make_unique<TFormDao>(bank->Connection());
     recorder = std::make_unique<platform::MessageRecorder>();
 }
 
@@ -234,7 +237,7 @@ void DialogImportTest::droppedFileLoadsItsText_data()
 void DialogImportTest::droppedFileLoadsItsText()
 {
     QFETCH(QByteArray, bytes);
-    const QString path = bank->directory() + QStringLiteral("/0805201435答案.txt");
+    const QString path = bank->Folder() + QStringLiteral("/0805201435答案.txt");
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -268,7 +271,7 @@ void DialogImportTest::unreadableDroppedFileShowsError()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, named);
-    const QString path = bank->directory() + (bytes.isEmpty() ? QStringLiteral("/missing.txt") : QStringLiteral("/bad.txt"));
+    const QString path = bank->Folder() + (bytes.isEmpty() ? QStringLiteral("/missing.txt") : QStringLiteral("/bad.txt"));
     if (!bytes.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -294,7 +297,7 @@ void DialogImportTest::exportedFileImportsBackToTheSameRows()
         QStringList lines;
         for (const QuestionRow &row : exported)
             lines.append(questionbank::FormatQuestionLine(row.question, row.answer));
-        const QString path = bank->directory() + QStringLiteral("/0805201435答案.txt");
+        const QString path = bank->Folder() + QStringLiteral("/0805201435答案.txt");
         QVERIFY(questionbank::WriteFileReplacing(path, questionbank::ExportFileBytes(lines)));
         const Rows before = bank->Rows();
         form->show();

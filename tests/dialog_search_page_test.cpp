@@ -8,10 +8,16 @@
 #include "questionbank/dialogs/Frmboli.h"
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/search/search_result_model.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
+#include "support/type_text.h"
 
 #include <QTest>
 #include <QTimer>
+
+using app::TFormBaby;
+using questionbank::TFormAdd;
+using questionbank::TFormBoli;
+using questionbank::TFormDao;
 
 using questionbank::QuestionRow;
 
@@ -24,7 +30,7 @@ private slots:
 void DialogSearchPageTest::countFollowsAddedAndImportedRows()
 {
     platform::MessageRecorder recorder;
-    searchtest::TempBank bank({{QStringLiteral("原有的科举题"), QStringLiteral("原答案")}});
+    TestBank bank({{QStringLiteral("原有的科举题"), QStringLiteral("原答案")}});
     TFormBaby form(bank.Folder());
     TFormAdd formAdd(*form.ADOConnection1, &form);
     TFormDao formDao(*form.ADOConnection1);
@@ -36,7 +42,7 @@ void DialogSearchPageTest::countFollowsAddedAndImportedRows()
     form.show();
     QCOMPARE(recorder.shown(), QStringList{});
     QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：1条"));
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举"));
+    TypeReplacing(form.EdtFound, QStringLiteral("科举"));
     QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"});
 
     // "增加题库" → save one question → "批量导入" → import two lines → close.
@@ -64,7 +70,7 @@ void DialogSearchPageTest::countFollowsAddedAndImportedRows()
 
     QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：4条"));
     QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"}); // until the next search
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
+    TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
     QCOMPARE(form.QuestionLines->Lines(),
              (QStringList{"0-原有的科举题", "1-新增的科举题", "2-导入的科举题一", "3-导入的科举题二"}));
 }

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 
+using app::TFormBaby;
+
 namespace {
 
 const QString kEmptyMessage = QStringLiteral("资质、攻击、属性、等级不能为空，请检查后正确填写。");

@@ -6,7 +6,7 @@
 #include "app/web_addresses.h"
 #include "platform/application.h"
 #include "platform/messages.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 #include "support/type_text.h"
 #include "platform/url_label.h"
 #include "platform/webview/webview.h"
@@ -21,6 +21,8 @@
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
+
+using app::TFormBaby;
 #endif
 
 using platform::SkinMemo;
@@ -516,7 +518,7 @@ void InfoPagesTest::firstShowNavigatesUnlessTheSequenceFailed()
     QFETCH(bool, withBank);
     QFETCH(int, errorBoxes);
     QFETCH(QList<QUrl>, requests);
-    const searchtest::TempBank bank({{QStringLiteral("题目"), QStringLiteral("答案")}});
+    const TestBank bank({{QStringLiteral("题目"), QStringLiteral("答案")}});
     platform::MessageRecorder boxes;
     TFormBaby form(withBank ? bank.Folder() : noBank_.path());
     boxes.clear();

@@ -14,7 +14,7 @@
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_search.h"
 #include "support/lookup_window_parts.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 #include "support/when_shown.h"
 #include "support/type_text.h"
 
@@ -29,6 +29,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+using app::AppWindows;
+using app::CreateWindows;
+using app::TFormBaby;
+using questionbank::LookupResultModel;
+using questionbank::LookupWindow;
+using questionbank::TFormAdd;
 
 using questionbank::QuestionRow;
 using namespace lookupwindow;
@@ -70,7 +77,7 @@ bool Drop(QWidget *target, const QList<QUrl> &urls)
 // quick-lookup window shown with the results for "科举题".
 struct CareWindows {
     platform::MessageRecorder recorder;
-    searchtest::TempBank bank{kRows};
+    TestBank bank{kRows};
     QTemporaryDir dir;
     AppWindows windows;
     LookupWindow *lookup = nullptr;
@@ -87,8 +94,7 @@ struct CareWindows {
 
     void LookUp(const QString &text)
     {
-        SearchBox(lookup)->selectAll();
-        CommitText(SearchBox(lookup), text);
+        TypeReplacing(SearchBox(lookup), text);
     }
     QString LabNum() const { return windows.FormBaby->LabNum->text(); }
     QStringList Questions() const
@@ -358,7 +364,7 @@ void LookupBankCareTest::droppedFiles()
     w.recorder.onQuestion = [](const QString &, const QStringList &) { return QStringLiteral("合并题库"); };
     const QString path = w.dir.filePath("lines.txt");
     WriteFile(path, "科举题五+答五\n");
-    const searchtest::TempBank other({{"科举题六", "答六"}, {"科举题一", "答一"}});
+    const TestBank other({{"科举题六", "答六"}, {"科举题一", "答一"}});
 
     // Onto the search box: merged, not typed in as text.
     const QString typed = SearchBox(w.lookup)->text();

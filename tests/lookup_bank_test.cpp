@@ -8,7 +8,7 @@
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 
 #include <QProcess>
 #include <QTest>
@@ -95,7 +95,7 @@ void LookupBankTest::bestAnswerFirst()
 {
     QFETCH(QString, text);
     QFETCH(QString, answer);
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     QCOMPARE(FirstAnswer(connection, text), answer);
@@ -103,7 +103,7 @@ void LookupBankTest::bestAnswerFirst()
 
 void LookupBankTest::exactMatchesComeBeforeCloseOnes()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     // Both hold "开国皇帝是谁", in the order of how much of them it covers;
@@ -121,7 +121,7 @@ void LookupBankTest::exactMatchesComeBeforeCloseOnes()
 
 void LookupBankTest::tiesKeepTheBanksOrder()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     QCOMPARE(Answers(LookUpQuestions(connection, "同一道题?", 5)), QStringList({"甲", "乙"}));
@@ -140,7 +140,7 @@ void LookupBankTest::nothingMatches_data()
 void LookupBankTest::nothingMatches()
 {
     QFETCH(QString, text);
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     QCOMPARE(LookUpQuestions(connection, text, 5).size(), 0);
@@ -157,7 +157,7 @@ void LookupBankTest::longQueriesOnlyExactWhenWhole()
     for (qsizetype cut = 1; cut < question.size(); ++cut)
         rows.append({question.left(cut) + "，另外，" + question.mid(cut), QString::number(cut)});
     rows.append({question, "是"});
-    searchtest::TempBank bank(rows);
+    TestBank bank(rows);
     platform::db::Connection connection;
     bank.Open(connection);
 
@@ -178,7 +178,7 @@ void LookupBankTest::pairsHeldByThousandsOfRows()
     QList<QuestionRow> rows;
     for (int i = 1; i <= 5200; ++i)
         rows.append({QString("请问什么是第%1号物品的名字").arg(i), QString("物品%1").arg(i)});
-    searchtest::TempBank bank(rows);
+    TestBank bank(rows);
     platform::db::Connection connection;
     bank.Open(connection);
 
@@ -193,7 +193,7 @@ void LookupBankTest::pairsHeldByThousandsOfRows()
 
 void LookupBankTest::indexFollowsTheProgramsWrites()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::Query query(connection);
@@ -211,7 +211,7 @@ void LookupBankTest::indexFollowsTheProgramsWrites()
 
 void LookupBankTest::indexFollowsOtherProgramsChanges()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     // Plain SQL, as the sqlite3 shell would run it: the triggers note the
@@ -247,7 +247,7 @@ void LookupBankTest::importAfterOtherProgramsChanges()
 {
     QFETCH(QString, script);
     QFETCH(QString, gone);
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::ExecuteScript(connection.Handle(), script.toUtf8().constData());
@@ -277,7 +277,7 @@ void LookupBankTest::importAfterOtherProgramsChanges()
 
 void LookupBankTest::rebuildAndOlderBanks()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     sqlite3 *db = connection.Handle();
@@ -298,7 +298,7 @@ void LookupBankTest::rebuildAndOlderBanks()
 
 void LookupBankTest::bankToolFind()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
     auto run = [&](const QStringList &args) {
         QProcess find;

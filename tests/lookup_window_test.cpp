@@ -11,7 +11,7 @@
 #include "questionbank/store/batch_insert.h"
 #include "support/fake_hotkeys.h"
 #include "support/lookup_window_parts.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 #include "support/type_text.h"
 
 #include <QCheckBox>
@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+using questionbank::LookupResultModel;
+using questionbank::LookupWindow;
 
 using questionbank::QuestionRow;
 using namespace lookupwindow;
@@ -48,7 +51,7 @@ struct Fixture {
     }
     QTemporaryDir dir;
     FakeHotkeyDesktop desktop; // outlives the windows
-    searchtest::TempBank bank;
+    TestBank bank;
     platform::db::Connection connection;
     QSettings settings;
 };

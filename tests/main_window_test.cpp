@@ -5,7 +5,7 @@
 #include "platform/messages.h"
 #include "platform/webview/webview.h"
 #include "questionbank/search/search_result_model.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+using app::AppWindows;
+using app::CreateWindows;
+using app::TFormBaby;
 
 namespace {
 
@@ -116,7 +120,7 @@ void MainWindowTest::showSequenceOpensOnTheGrowthPage()
 
 void MainWindowTest::showSequenceResetsThePagesAndCountsTheBank()
 {
-    const searchtest::TempBank bank({{QStringLiteral("一年中白天最长的是哪一天？"), QStringLiteral("夏至")},
+    const TestBank bank({{QStringLiteral("一年中白天最长的是哪一天？"), QStringLiteral("夏至")},
                                      {QStringLiteral("水的化学式是什么？T"), QStringLiteral("H2O")}});
     bank.Open(*form_->ADOConnection1);
     form_->suiComboBox1->setCurrentIndex(3);

@@ -2,7 +2,7 @@
 // question and an answer, without any window.
 #include "questionbank/store/question_lines.h"
 
-#include "support/dialog_bank.h"
+#include "support/test_bank.h"
 
 #include <QTest>
 

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 
+using app::TFormBaby;
+
 namespace {
 
 const QString kIncomplete = QStringLiteral("资料没填写完整！");

@@ -12,7 +12,7 @@
 #include "support/fake_hotkeys.h"
 #include "support/question_pictures.h"
 #include "support/lookup_window_parts.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 
 #include <QGuiApplication>
 #include <QFile>
@@ -27,6 +27,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using questionbank::LookupResultModel;
+using questionbank::LookupWindow;
+using questionbank::ScreenReadingControls;
 
 using questionbank::QuestionRow;
 using namespace lookupwindow;
@@ -60,7 +64,7 @@ struct Fixture {
     }
     QTemporaryDir dir;
     FakeHotkeyDesktop desktop; // outlives the window
-    searchtest::TempBank bank;
+    TestBank bank;
     platform::db::Connection connection;
     QSettings settings;
     std::unique_ptr<LookupWindow> window;
@@ -228,7 +232,7 @@ void ScreenReadingWindowTest::pickedRegionIsRemembered()
 void ScreenReadingWindowTest::bankToolReadsAPictureFile()
 {
     QTemporaryDir dir;
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     auto run = [&](const QStringList &args) {
         QProcess tool;
         tool.start(QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank"), args);

@@ -9,7 +9,8 @@
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_search.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
+#include "support/type_text.h"
 
 #include <QFontMetrics>
 #include <QRandomGenerator>
@@ -17,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <climits>
+
+using app::TFormBaby;
+using questionbank::SearchResultModel;
 
 using questionbank::QuestionRow;
 
@@ -76,10 +80,10 @@ struct SearchWindow {
             break;
         }
     }
-    void Type(const QString &text) { searchtest::TypeReplacing(form.EdtFound, text); }
+    void Type(const QString &text) { TypeReplacing(form.EdtFound, text); }
 
     platform::MessageRecorder recorder;
-    searchtest::TempBank bank;
+    TestBank bank;
     TFormBaby form;
 };
 

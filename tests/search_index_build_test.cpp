@@ -14,10 +14,13 @@
 #include "questionbank/store/question_lookup.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
+#include "support/type_text.h"
 
 #include <QTest>
 #include <climits>
+
+using app::TFormBaby;
 
 using questionbank::IndexState;
 using questionbank::QuestionRow;
@@ -51,7 +54,7 @@ QStringList IndexEntries(sqlite3 *db)
 // The same bank's index built again at once, as a bank creation builds it.
 QStringList EntriesBuiltAtOnce(platform::db::Connection &connection)
 {
-    searchtest::DropSearchIndex(connection);
+    DropSearchIndex(connection);
     if (!questionbank::EnsureSearchIndex(connection))
         return {};
     return IndexEntries(connection.Handle());
@@ -113,10 +116,10 @@ private slots:
 // and rows edited or deleted both above and below the part being built.
 void SearchIndexBuildTest::builtInPartsEqualsBuiltAtOnce()
 {
-    searchtest::TempBank bank(NumberedRows(500));
+    TestBank bank(NumberedRows(500));
     platform::db::Connection connection;
     bank.Open(connection);
-    searchtest::DropSearchIndex(connection);
+    DropSearchIndex(connection);
     sqlite3 *db = connection.Handle();
     QCOMPARE(questionbank::ReadIndexState(db), IndexState::Missing);
 
@@ -161,11 +164,11 @@ void SearchIndexBuildTest::builtInPartsEqualsBuiltAtOnce()
 // the rest.
 void SearchIndexBuildTest::stoppedBuildIsTakenUpAgain()
 {
-    searchtest::TempBank bank(NumberedRows(300));
+    TestBank bank(NumberedRows(300));
     {
         platform::db::Connection connection;
         bank.Open(connection);
-        searchtest::DropSearchIndex(connection);
+        DropSearchIndex(connection);
         sqlite3 *db = connection.Handle();
         const qint64 front = questionbank::BeginIndexBuild(db);
         questionbank::IndexRowsBelow(db, front, 100);
@@ -197,11 +200,11 @@ void SearchIndexBuildTest::stoppedBuildIsTakenUpAgain()
 
 void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
 {
-    searchtest::TempBank bank(NumberedRows(30000));
+    TestBank bank(NumberedRows(30000));
     {
         platform::db::Connection connection;
         bank.Open(connection);
-        searchtest::DropSearchIndex(connection);
+        DropSearchIndex(connection);
         DropLookupIndex(connection);
     }
     platform::MessageRecorder recorder;
@@ -214,7 +217,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
     QVERIFY(form.LabIndex->text().startsWith(QStringLiteral("正在建立索引 ")));
 
     form.SearchFill->SetAllowances({INT_MAX, INT_MAX}, {INT_MAX, INT_MAX});
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
+    TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
     const QStringList during = form.QuestionLines->Lines();
     QCOMPARE(during.size(), 11);
     QCOMPARE(during.first(), QStringLiteral("0-第2999题：中国城市的问题"));
@@ -226,8 +229,8 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
         questionbank::LookUpQuestions(*form.ADOConnection1, QStringLiteral("第29999题：中国城市"), 1);
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.first().answer, QStringLiteral("答29999"));
-    searchtest::TypeReplacing(form.EdtFound, QString());
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
+    TypeReplacing(form.EdtFound, QString());
+    TypeReplacing(form.EdtFound, QStringLiteral("第2999"));
     QCOMPARE(form.QuestionLines->Lines(), during);
     QCOMPARE(recorder.shown(), QStringList{});
 }
@@ -238,7 +241,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
 // at once. The result equals an index built at once.
 void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
 {
-    searchtest::TempBank bank(NumberedRows(3000));
+    TestBank bank(NumberedRows(3000));
     platform::db::Connection connection;
     bank.Open(connection);
     DropLookupIndex(connection);

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QTest>
 
+using questionbank::LineWidthMeter;
+
 namespace {
 
 int WidestMeasuredLine(const QFont &font, const QStringList &texts)

@@ -9,13 +9,19 @@
 #include "questionbank/dialogs/Frmboli.h"
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/search/search_result_model.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
+#include "support/type_text.h"
 #include "support/when_shown.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
 #include <memory>
+
+using app::TFormBaby;
+using questionbank::TFormAdd;
+using questionbank::TFormBoli;
+using questionbank::TFormDao;
 
 using questionbank::QuestionRow;
 
@@ -32,7 +38,7 @@ QString Count(int n)
 // The main window on a bank of kRows, on the search page, with its dialogs.
 struct EditWindow {
     platform::MessageRecorder recorder;
-    searchtest::TempBank bank{kRows};
+    TestBank bank{kRows};
     TFormBaby form{bank.Folder()};
     std::unique_ptr<TFormAdd> formAdd;
     std::unique_ptr<TFormDao> formDao;
@@ -50,7 +56,7 @@ struct EditWindow {
         form.show();
         form.activateWindow();
         [&] { QCOMPARE(recorder.shown(), QStringList{}); }();
-        searchtest::TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
+        TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
     }
 
     QListView *List(const QString &name) { return form.findChild<QListView *>(name); }
@@ -139,7 +145,7 @@ void SearchPageEditTest::editKeepsListsPaired()
     QCOMPARE(w.form.MemoQuestion->currentIndex().row(), 1);
     QCOMPARE(w.form.MemoAnswer->currentIndex().row(), 1);
     QCOMPARE(w.form.LabNum->text(), Count(4));
-    searchtest::TypeReplacing(w.form.EdtFound, QStringLiteral("改过的"));
+    TypeReplacing(w.form.EdtFound, QStringLiteral("改过的"));
     QCOMPARE(w.form.AnswerLines->Lines(), QStringList{"0-新答二"});
     QVERIFY(w.recorder.shown().isEmpty());
 }
@@ -192,7 +198,7 @@ void SearchPageEditTest::undoAfterAnotherSearchAndWithNothingDeleted()
     QCOMPARE(w.form.QuestionLines->Lines(), QStringList{"0-科举题三"});
     QCOMPARE(w.form.LabNum->text(), Count(2));
 
-    searchtest::TypeReplacing(w.form.EdtFound, QStringLiteral("科举"));
+    TypeReplacing(w.form.EdtFound, QStringLiteral("科举"));
     QCOMPARE(w.form.QuestionLines->Lines(), (QStringList{"0-科举外的问题", "1-科举题三"}));
     // Latest first, each back in its old place.
     w.Undo();
@@ -211,7 +217,7 @@ void SearchPageEditTest::keysOnNoLineDoNothing()
 {
     EditWindow w;
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    searchtest::TypeReplacing(w.form.EdtFound, QStringLiteral("没有这样的题"));
+    TypeReplacing(w.form.EdtFound, QStringLiteral("没有这样的题"));
     w.form.MemoQuestion->setFocus();
     QTest::keyClick(w.form.MemoQuestion, Qt::Key_Delete);
     QTest::keyClick(w.form.MemoQuestion, Qt::Key_F2);

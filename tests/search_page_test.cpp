@@ -10,13 +10,19 @@
 #include "questionbank/dialogs/Frmboli.h"
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/search_index.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
+#include "support/type_text.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using app::TFormBaby;
+using questionbank::SearchResultModel;
+using questionbank::TFormAdd;
+using questionbank::TFormBoli;
 
 using questionbank::QuestionRow;
 
@@ -63,17 +69,17 @@ struct ShownWindow {
     {
         QCOMPARE(recorder.shown(), QStringList{});
         if (!withSearchIndex)
-            searchtest::DropSearchIndex(*form.ADOConnection1);
+            DropSearchIndex(*form.ADOConnection1);
         form.FormShow(&form);
         form.suiPageControl1->ShowPage(form.suiTabSheet4);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         recorder.clear();
     }
-    void Type(const QString &text) { searchtest::TypeReplacing(form.EdtFound, text); }
+    void Type(const QString &text) { TypeReplacing(form.EdtFound, text); }
 
     platform::MessageRecorder recorder; // before the window, which opens the bank
-    searchtest::TempBank bank;
+    TestBank bank;
     TFormBaby form;
 };
 
@@ -337,9 +343,9 @@ void SearchPageTest::closedBankShowsTheErrorAndKeepsTheListsEmpty()
     QCOMPARE(form.LabNum->text(), QStringLiteral("LabNum"));
 
     recorder.clear();
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("中"));
+    TypeReplacing(form.EdtFound, QStringLiteral("中"));
     QCOMPARE(recorder.shown(), QStringList{});
-    searchtest::TypeReplacing(form.EdtFound, QStringLiteral("中国"));
+    TypeReplacing(form.EdtFound, QStringLiteral("中国"));
     QCOMPARE(recorder.errorBoxes().size(), 1);
     QCOMPARE(form.QuestionLines->rowCount(), 0);
     QCOMPARE(form.AnswerLines->rowCount(), 0);

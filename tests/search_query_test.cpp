@@ -5,7 +5,7 @@
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
-#include "support/search_support.h"
+#include "support/test_bank.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -97,7 +97,7 @@ void SearchQueryTest::findsExactlyTheQuestionsContainingTheKeyword()
 {
     QFETCH(QString, keyword);
     QFETCH(QList<int>, expected);
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
@@ -124,7 +124,7 @@ void SearchQueryTest::pathsAgreeWithTheScanOnRandomKeywords()
     QList<QuestionRow> rows;
     for (int i = 0; i < 400; ++i)
         rows.append({randomText(1, 12), randomText(1, 4)});
-    searchtest::TempBank bank(rows);
+    TestBank bank(rows);
     platform::db::Connection connection;
     bank.Open(connection);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
@@ -140,7 +140,7 @@ void SearchQueryTest::pathsAgreeWithTheScanOnRandomKeywords()
 
 void SearchQueryTest::indexFollowsInsertsUpdatesAndDeletes()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
@@ -166,12 +166,12 @@ void SearchQueryTest::indexFollowsInsertsUpdatesAndDeletes()
 
 void SearchQueryTest::bankWithoutIndexGetsItOnce()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::Query query(connection);
     QVERIFY(questionbank::HasSearchIndex(connection)); // new banks have it from the start
-    searchtest::DropSearchIndex(connection);
+    DropSearchIndex(connection);
     QVERIFY(!questionbank::HasSearchIndex(connection));
     const QuestionRows before = FindQuestions(query, QStringLiteral("中国"));
     QCOMPARE(RowNumbers(before), (QList<int>{0, 8}));
@@ -201,10 +201,10 @@ void SearchQueryTest::bankWithoutIndexGetsItOnce()
 // missing, so a statement of the build fails) leaves the bank as it was.
 void SearchQueryTest::creationWithoutFullTextLeavesNoIndex()
 {
-    searchtest::TempBank bank(kRows);
+    TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
-    searchtest::DropSearchIndex(connection);
+    DropSearchIndex(connection);
     platform::db::Query query(connection);
     platform::db::RunCommandSequence(query, QStringLiteral("CREATE TABLE faq_search_terms(x)"));
     QVERIFY(!questionbank::CreateSearchIndex(connection.Handle()));

@@ -21,6 +21,16 @@
 #include <QTest>
 #include <QUuid>
 
+using app::AppWindows;
+using app::CarryOut;
+using app::CreateWindows;
+using app::DecodeRequest;
+using app::EncodeRequest;
+using app::LaunchOptions;
+using app::LaunchRequest;
+using app::ParseCommandLine;
+using app::RequestFor;
+
 namespace {
 
 // A key of this test run's own, so that runs never meet each other.

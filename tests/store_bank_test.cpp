@@ -5,7 +5,7 @@
 #include "platform/gbk_text.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_lines.h"
-#include "questionbank/store/header_writer.h"
+#include "support/bank_headers.h"
 #include "questionbank/store/startup.h"
 #include "support/read_file.h"
 
@@ -68,14 +68,14 @@ private slots:
         create.start(tool, {QStringLiteral("create"), bank, lines});
         QVERIFY(create.waitForFinished(30000));
         QCOMPARE(create.exitCode(), 0);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), kDisguise);
 
         QProcess dump;
         dump.start(tool, {QStringLiteral("dump"), bank});
         QVERIFY(dump.waitForFinished(30000));
         QCOMPARE(dump.exitCode(), 0);
         QCOMPARE(dump.readAllStandardOutput(), text);
-        QCOMPARE(ReadAll(bank).left(16), QByteArray(::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(bank).left(16), kDisguise);
 
         // An existing bank is never overwritten.
         QProcess again;
@@ -143,8 +143,7 @@ private slots:
         QVERIFY(expected.size() >= 300);
         QTemporaryDir dir;
         QVERIFY(QFile::copy(shipped, dir.filePath(QStringLiteral("faq.db"))));
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("faq.db"))).left(16),
-                 QByteArray(::kDisguiseHeader, 16));
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("faq.db"))).left(16), kDisguise);
 
         platform::db::Connection connection;
         questionbank::PrepareQuestionBank(connection, dir.path());

@@ -21,6 +21,8 @@
 using platform::db::Connection;
 using platform::db::Query;
 using questionbank::QuestionRow;
+using questionbank::RestoreDbHeader;
+using questionbank::SignPlainDatabase;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "questionbank/store/bank_file.h"
-#include "questionbank/store/header_writer.h"
+#include "support/bank_headers.h"
 #include "questionbank/store/startup.h"
 #include "support/read_file.h"
 
@@ -26,6 +26,9 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+using app::TFormBaby;
+using questionbank::RestoreDbHeader;
+
 using platform::db::Connection;
 using platform::db::Query;
 using questionbank::QuestionRow;
@@ -33,8 +36,6 @@ using questionbank::QuestionRow;
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(::kJetSignature, 16);
-const QByteArray kDisguise(::kDisguiseHeader, 16);
 
 QList<QuestionRow> TaggedRows(const QString &tag, int n = 3)
 {

@@ -10,7 +10,7 @@
 #include "platform/error.h"
 #include "support/error_text.h"
 #include "questionbank/store/bank_file.h"
-#include "questionbank/store/header_writer.h"
+#include "support/bank_headers.h"
 #include "support/read_file.h"
 
 #include <QDir>
@@ -23,12 +23,13 @@
 using platform::db::Connection;
 using platform::db::Query;
 using questionbank::QuestionRow;
+using questionbank::RestoreDbHeader;
+using questionbank::DisguiseDbHeader;
+using questionbank::SignPlainDatabase;
 
 namespace {
 
 const QString kPassword = QString::fromLatin1(questionbank::kDatabasePassword);
-const QByteArray kJet(::kJetSignature, 16);
-const QByteArray kDisguise(::kDisguiseHeader, 16);
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 void WriteAll(const QString &path, const QByteArray &bytes)

@@ -19,7 +19,10 @@ namespace lookupwindow {
 inline QLineEdit *SearchBox(const QObject *window) { return Named<QLineEdit>(window, "SearchBox"); }
 inline QToolButton *PinButton(const QObject *window) { return Named<QToolButton>(window, "PinButton"); }
 inline QListView *ResultList(const QObject *window) { return Named<QListView>(window, "ResultList"); }
-inline LookupResultModel *Results(const QObject *window) { return Named<LookupResultModel>(window, "Results"); }
+inline questionbank::LookupResultModel *Results(const QObject *window)
+{
+    return Named<questionbank::LookupResultModel>(window, "Results");
+}
 inline QCheckBox *FollowClipboard(const QObject *window) { return Named<QCheckBox>(window, "FollowClipboard"); }
 inline QKeySequenceEdit *HotkeyEdit(const QObject *window) { return Named<QKeySequenceEdit>(window, "HotkeyEdit"); }
 inline QLabel *StatusLine(const QObject *window) { return Named<QLabel>(window, "StatusLine"); }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -36,4 +37,10 @@ void TypeText(QWidget *widget, const QString &text)
             CommitText(widget, run);
         i = end;
     }
+}
+
+void TypeReplacing(QWidget *lineEdit, const QString &text)
+{
+    static_cast<QLineEdit *>(lineEdit)->selectAll();
+    CommitText(lineEdit, text);
 }

@@ -12,3 +12,7 @@ void TypeText(QWidget *widget, const QString &text);
 // Sends `text` to `widget` as one input-method commit, whatever characters it
 // holds (a selection in the widget is replaced, as by a real input method).
 void CommitText(QWidget *widget, const QString &text);
+
+// Replaces the whole text of a line edit by typing: select all, then one
+// commit.
+void TypeReplacing(QWidget *lineEdit, const QString &text);
