@@ -75,8 +75,7 @@ QScreen *Checked(QScreen *screen)
 QString ScreenGrabUnavailableReason()
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return QStringLiteral("这个桌面（Wayland）不允许程序读取屏幕画面，无法从屏幕读题；"
-                              "可以截图后用 orvalin-bank read-screen 读图片里的题目");
+        return QStringLiteral("这个桌面（Wayland）不允许程序读取屏幕画面");
     return {};
 }
 

@@ -13,6 +13,7 @@ namespace platform {
 
 // Why this session cannot read the screen's pixels, for the player; empty
 // when it can. A Wayland session gives programs no picture of other windows.
+// Callers add what the player can do instead.
 QString ScreenGrabUnavailableReason();
 
 // The whole of `screen`, one image pixel per device pixel.

@@ -1,0 +1,48 @@
+# Sourced by the demo scripts (reading-demo, bank-care-demo): a virtual X
+# display (Xvfb) with the openbox window manager, and Orvalin started there on
+# a scratch copy of the shipped bank with settings of its own, "速查" open.
+# Everything started here ends, and the scratch folder goes, when the script
+# ends.
+#
+#   demo_build BUILD            builds what the demo runs; sets $root, $build, $work
+#   demo_desktop DISPLAY SIZE   Xvfb on :DISPLAY at SIZE (WxHxDEPTH) with openbox
+#   demo_orvalin_lookup         starts Orvalin with "速查"; sets $lookup (its window),
+#                               the main window minimized as while playing
+
+demo_pids=()
+demo_cleanup() {
+  for pid in "${demo_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${work:-}" ]; then rm -rf "$work"; fi
+}
+
+demo_build() {
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  build="${1:-build}"
+  case "$build" in /*) ;; *) build="$root/$build" ;; esac
+  cmake --build "$build" --target orvalin default_bank
+  work="$(mktemp -d)"
+  trap demo_cleanup EXIT
+}
+
+demo_desktop() {
+  local display=":$1"
+  Xvfb "$display" -screen 0 "$2" -nolisten tcp >/dev/null 2>&1 &
+  demo_pids+=($!)
+  export DISPLAY="$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  demo_pids+=($!)
+  sleep 1
+}
+
+demo_orvalin_lookup() {
+  cp "$build/bin/orvalin" "$build/data/faq.db" "$work/"
+  mkdir -p "$work/config"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb ./orvalin --lookup \
+    >"$work/orvalin.log" 2>&1) &
+  demo_pids+=($!)
+  lookup="$(xdotool search --sync --name '^速查$' | head -n 1)"
+  local main
+  for main in $(xdotool search --sync --name '^Orvalin'); do xdotool windowminimize "$main"; done
+}
