@@ -12,6 +12,7 @@
 #include "questionbank/lookup_result_model.h"
 #include "questionbank/result_list_actions.h"
 #include "questionbank/search_result_model.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_search.h"
 #include "support/search_support.h"
 #include "support/when_shown.h"
@@ -28,6 +29,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using questionbank::QuestionRow;
 
@@ -288,7 +293,9 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
     QCOMPARE(w.recorder.shown(), QStringList{"正在合并题库，请等它完成后再合并下一个文件。"});
     QCOMPARE(w.recorder.questions().size(), 1); // asked once
     w.recorder.clear();
-    QTRY_COMPARE(w.recorder.shown(), QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。"});
+    // The line without "+" is counted as the bank tool counts it.
+    QTRY_COMPARE(w.recorder.shown(),
+                 QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。另有1行没有“+”，没有读入。"});
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.Questions().contains(QStringLiteral("科举题四"))); // looked up again
     QVERIFY(w.lookup->Merge->Action()->isEnabled());
@@ -299,7 +306,8 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
 
     w.recorder.clear();
     QVERIFY(w.lookup->Merge->MergeFile(path));
-    QTRY_COMPARE(w.recorder.messages(), QStringList{"合并完毕：新增0条，跳过3条（题库中已有或重复）。"});
+    QTRY_COMPARE(w.recorder.messages(),
+                 QStringList{"合并完毕：新增0条，跳过3条（题库中已有或重复）。另有1行没有“+”，没有读入。"});
     QCOMPARE(w.BankCount(), 5);
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.recorder.errorBoxes().isEmpty());
@@ -321,6 +329,12 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing_data()
         << "broken.db" << QByteArray("SQLite format 3\0", 16).append(QByteArray(4096, 'x')) << "合并题库" << 1
         << "没有合并任何题目";
     QTest::newRow("the open bank itself") << "BANK" << QByteArray() << "合并题库" << 0 << "就是正在使用的题库";
+    // Sources that never end: refused before a byte is read, with no wait.
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe") << "PIPE" << QByteArray() << "合并题库" << 1 << "不是普通文件";
+    QTest::newRow("a device") << "/dev/zero" << QByteArray() << "合并题库" << 1 << "不是普通文件";
+#endif
+    QTest::newRow("a large file") << "LARGE" << QByteArray() << "合并题库" << 1 << "上限";
 }
 
 void LookupBankCareTest::refusedAndBadFilesChangeNothing()
@@ -335,6 +349,16 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing()
     const QString path = file == QStringLiteral("BANK") ? w.bank.Path() : w.dir.filePath(file);
     if (!bytes.isEmpty())
         WriteFile(path, bytes);
+#ifdef Q_OS_UNIX
+    if (file == QStringLiteral("PIPE"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    if (file == QStringLiteral("LARGE")) {
+        // Sparse: large without taking the disk.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(questionbank::kMaxQuestionFileBytes + 1));
+    }
 
     const bool started = w.lookup->Merge->MergeFile(path);
     QCOMPARE(w.recorder.questions().size(), questions);
