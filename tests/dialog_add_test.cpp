@@ -256,7 +256,8 @@ void DialogAddTest::refusedSaveKeepsTextsAndRetryStoresOnce()
     form->EdtA->setText("坏答案");
     form->suiButton2->click();
 
-    QCOMPARE(recorder->errorBoxes(), QStringList{platform::ErrorBoxText(QStringLiteral("refused: 坏答案"))});
+    QCOMPARE(recorder->errorBoxes(),
+             QStringList{QStringLiteral("题库文件里的规则不允许这一步（“refused: 坏答案”），这一步没有执行；请改一改再试。")});
     QVERIFY(recorder->messages().isEmpty());
     QVERIFY(form->isVisible());
     QCOMPARE(form->MemoQ->toPlainText(), QStringLiteral("题目"));

@@ -170,7 +170,7 @@ private slots:
         QTest::addColumn<QString>("opened"); // tag of the bank that opens; empty: none
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("error"); // when none opens: the one error box, %1 the bank, %2 Temp.db
-        const QString missing = QStringLiteral("unable to open database file: %1.");
+        const QString missing = QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。");
         const QString unrecognised = questionbank::UnrecognisedBankMessage(QStringLiteral("%1"));
 
         QTest::newRow("only faq.mdb, started in its directory")
@@ -351,7 +351,8 @@ private slots:
             QVERIFY(!window.ADOConnection1->Connected());
         }
         QCOMPARE(recorder.errorBoxes(),
-                 QStringList{QStringLiteral("unable to open database file: %1.").arg(bank)});
+                 QStringList{QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。")
+                                 .arg(bank)});
         QCOMPARE(AllFiles(), QStringList{});
     }
 

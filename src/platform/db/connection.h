@@ -81,7 +81,7 @@ void OpenDefensively(sqlite3 *db);
 
 // Bounds the work of the statements run on `db` while it lives: one that
 // takes more than `thousands` thousand engine steps is interrupted (raising
-// the engine's "interrupted"). Checks of a file from elsewhere run under one,
+// the error for an interrupted step, EngineMessage). Checks of a file from elsewhere run under one,
 // so that a crafted file cannot hang them.
 class StepBudget {
 public:

@@ -26,7 +26,7 @@ public:
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                        BankVfsName());
         if (rc != SQLITE_OK)
-            platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db_), path));
+            platform::RaiseError(platform::db::EngineMessage(db_, path));
     }
     ~Database() { sqlite3_close_v2(db_); }
     Database(const Database &) = delete;

@@ -43,7 +43,7 @@ void VerifyWholeBank(const QString &path, const char *vfs, const QString &passwo
         ~Closer() { sqlite3_close_v2(db); }
     } closer{db};
     if (rc != SQLITE_OK)
-        platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db), path));
+        platform::RaiseError(platform::db::EngineMessage(db, path));
 
     platform::db::OpenDefensively(db);
     QString verdict;
