@@ -23,7 +23,7 @@ prefix=$work/prefix
 home=$work/home
 cmake --install "$build" --prefix "$prefix" >/dev/null
 chmod -R a-w "$prefix"
-# The user's temporary folder holds the program's lock and socket.
+# The session's runtime folder holds the program's lock and socket.
 tmp=$work/tmp
 runtime=$work/runtime
 mkdir -p "$home" "$tmp" "$runtime"
@@ -60,10 +60,10 @@ echo "$out" | grep -qF "目前该题库中存有题目：${expected}条" || fail
 "${as_user[@]}" "${user_env[@]}" "$prefix/bin/orvalin" >"$work/first.log" 2>&1 &
 first_pid=$!
 for _ in $(seq 300); do
-  compgen -G "$tmp/orvalin-*.lock" >/dev/null && break
+  compgen -G "$runtime/orvalin-*.lock" >/dev/null && break
   sleep 0.1
 done
-compgen -G "$tmp/orvalin-*.lock" >/dev/null || fail "the first program took no lock: $(cat "$work/first.log")"
+compgen -G "$runtime/orvalin-*.lock" >/dev/null || fail "the first program took no lock: $(cat "$work/first.log")"
 run timeout 60 "$prefix/bin/orvalin" || fail "a second launch did not end with status 0"
 # The first has answered, so its start-up is done: from now on the bank rests.
 before=$(sha256sum "$bank")
