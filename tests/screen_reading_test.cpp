@@ -9,6 +9,7 @@
 #include "questionbank/reading/text_recognizer.h"
 #include "support/question_pictures.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void cleaning();
     void preparationMakesDarkTextOnWhite_data();
     void preparationMakesDarkTextOnWhite();
+    void preparedPicturesStayBounded_data();
+    void preparedPicturesStayBounded();
     void blankPicturesHoldNothing_data();
     void blankPicturesHoldNothing();
     void missingModelIsToldInChinese();
@@ -118,6 +121,37 @@ void ScreenReadingTest::preparationMakesDarkTextOnWhite()
     const int lineHeight = TypicalLineHeight(prepared);
     QVERIFY2(std::abs(lineHeight - kPreparedTextHeight) <= kPreparedTextHeight / 5,
              qPrintable(QString::number(lineHeight)));
+}
+
+void ScreenReadingTest::preparedPicturesStayBounded_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<int>("pixelSize");
+    // Scaled up four times, the first would have 64 million pixels.
+    QTest::newRow("small text in a large picture") << QSize(2000, 2000) << 8;
+    QTest::newRow("a picture larger than a prepared one") << QSize(6000, 3000) << 14;
+}
+
+// Small text is scaled up, but never beyond kMaxPreparedPixels: a small file
+// of a very large picture cannot make recognition take minutes and gigabytes.
+void ScreenReadingTest::preparedPicturesStayBounded()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(int, pixelSize);
+    QImage picture(canvas, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QImage question =
+        RenderQuestionPicture(QStringLiteral("一年共有多少个节气？"), PictureStyle{pixelSize, true, false, {}});
+    QPainter(&picture).drawImage(QPoint(40, 40), question);
+
+    const QImage prepared = PrepareForRecognition(picture);
+    QVERIFY(!prepared.isNull());
+    QVERIFY2(qint64(prepared.width()) * prepared.height() <= kMaxPreparedPixels,
+             qPrintable(QStringLiteral("%1×%2").arg(prepared.width()).arg(prepared.height())));
+    // Still dark text on white, the picture's shape kept.
+    QCOMPARE(prepared.pixelColor(0, 0), QColor(Qt::white));
+    QVERIFY(InkAndEdgeShares(prepared).first > 0);
+    QVERIFY(std::abs(double(prepared.width()) / prepared.height() - double(canvas.width()) / canvas.height()) < 0.05);
 }
 
 void ScreenReadingTest::blankPicturesHoldNothing_data()

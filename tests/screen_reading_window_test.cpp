@@ -271,7 +271,19 @@ void ScreenReadingWindowTest::bankToolReadsAPictureFile()
 
     std::tie(status, out, err) = run({"read-screen", bank.Path(), notPicture.fileName()});
     QCOMPARE(status, 1);
-    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("无法读取图片")), err.constData());
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("不是能读的图片")), err.constData());
+    QCOMPARE(out, QByteArray());
+
+    // A picture of 400 million pixels in a file of a few bytes: refused by
+    // its size, before it is decoded, in Chinese.
+    QFile huge(dir.filePath("huge.pgm"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("P5\n20000 20000\n255\n");
+    huge.write(QByteArray(64, '\xff'));
+    huge.close();
+    std::tie(status, out, err) = run({"read-screen", bank.Path(), huge.fileName()});
+    QCOMPARE(status, 1);
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("20000×20000 像素，太大了")), err.constData());
     QCOMPARE(out, QByteArray());
 }
 

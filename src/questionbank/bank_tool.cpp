@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/reading/picture_file.h"
 #include "questionbank/reading/text_recognizer.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
 
@@ -141,10 +141,7 @@ int Find(const QString &bank, const QString &text, int limit)
 // read as the first line (empty when there was none), then the matches.
 int ReadScreen(const QString &bank, const QString &imagePath, int limit)
 {
-    QImageReader reader(imagePath);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        platform::RaiseError(QStringLiteral("无法读取图片 %1：%2").arg(imagePath, reader.errorString()));
+    const QImage picture = questionbank::ReadPictureFile(imagePath);
     questionbank::TextRecognizer recognizer;
     const QString text = questionbank::ReadQuestionText(recognizer, picture);
     PrintLine(text);

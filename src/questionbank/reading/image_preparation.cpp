@@ -68,6 +68,20 @@ void ThresholdKeepingEdges(QImage &grey, const std::array<qint64, 256> &histogra
     }
 }
 
+// The largest scale at which a picture of `size`, framed by the margin,
+// keeps within kMaxPreparedPixels.
+double FittingScale(const QSize &size)
+{
+    // (w·s + 2m)(h·s + 2m) <= max, solved for s.
+    const double w = size.width();
+    const double h = size.height();
+    const double m = 2.0 * kMargin;
+    const double a = w * h;
+    const double b = m * (w + h);
+    const double c = m * m - double(kMaxPreparedPixels);
+    return (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+}
+
 } // namespace
 
 QImage ToGrey(const QImage &picture)
@@ -158,6 +172,12 @@ QImage PrepareForRecognition(const QImage &picture)
     if (picture.isNull() || picture.width() < 2 || picture.height() < 2)
         return {};
     QImage grey = ToGrey(picture);
+    // A picture beyond the size of a prepared one is brought down to it
+    // first, so that no step works on more pixels than that.
+    if (const double fit = FittingScale(grey.size()); fit < 1.0)
+        grey = grey.scaled(std::max(1, int(grey.width() * fit)), std::max(1, int(grey.height() * fit)),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_Grayscale8);
     const int threshold = SplittingThreshold(grey);
     if (threshold < 0)
         return {};
@@ -173,13 +193,15 @@ QImage PrepareForRecognition(const QImage &picture)
     const int lineHeight = TypicalLineHeight(measured);
     if (lineHeight == 0)
         return {};
-    const double scale = std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale);
+    const double scale = std::min(std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale),
+                                  FittingScale(grey.size()));
 
     // Scaling the grey picture smoothly before the threshold keeps the
     // strokes' edges smooth instead of blowing up their pixel steps.
-    QImage scaled = scale > 1.0 ? grey.scaled(qRound(grey.width() * scale), qRound(grey.height() * scale),
-                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                : grey;
+    QImage scaled = scale != 1.0 ? grey.scaled(std::max(1, int(grey.width() * scale)),
+                                               std::max(1, int(grey.height() * scale)), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation)
+                                 : grey;
     scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
     ThresholdKeepingEdges(scaled, Histogram(grey), splitAt);
 
