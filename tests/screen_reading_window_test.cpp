@@ -206,9 +206,18 @@ void ScreenReadingWindowTest::missingModelIsSaid()
 {
     QTemporaryDir noModel;
     Fixture f(noModel.path());
-    QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
-    QTRY_VERIFY_WITH_TIMEOUT(f.window->StatusLine->text().contains(QStringLiteral("识字模型")), 20000);
-    QVERIFY(f.window->isVisible());
+    // From the start, before any key is pressed: the status line and the
+    // controls, which cannot work, say what is missing.
+    QVERIFY2(f.window->StatusLine->text().contains(QStringLiteral("识字模型")), qPrintable(f.window->StatusLine->text()));
+    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("tesseract-ocr-chi-sim")));
+    for (QWidget *control : {static_cast<QWidget *>(f.reading->PickRegionButton),
+                             static_cast<QWidget *>(f.reading->HotkeyEdit)}) {
+        QVERIFY(!control->isEnabled());
+        QVERIFY(control->toolTip().contains(QStringLiteral("识字模型")));
+    }
+    // The key is not taken from other programs for a reading that cannot be.
+    QVERIFY(!f.desktop.Held().contains(kCtrlAltR));
+    QVERIFY(!f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
     QCOMPARE(f.window->Results->rowCount(), 0);
 }
 

@@ -73,6 +73,18 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     if (!Built())
         return;
     BuildControls();
+    // Without the model nothing can be read: said from the start, on the
+    // controls and in the status line, rather than at the first press of a
+    // key that cannot work. Looking for its file loads nothing.
+    if (questionbank::FindRecognitionModel(modelDir).isEmpty()) {
+        const QString missing = questionbank::RecognitionModelMissingMessage();
+        for (QWidget *control : {static_cast<QWidget *>(PickRegionButton), static_cast<QWidget *>(HotkeyEdit)}) {
+            control->setEnabled(false);
+            control->setToolTip(missing);
+        }
+        Say(missing);
+        return;
+    }
     // The model loads now, on the reader's thread, so that the first press
     // of the key does not wait for it.
     reader_ = new questionbank::ScreenReader(modelDir, this);
@@ -162,6 +174,8 @@ void ScreenReadingControls::ShowPicker(QScreen *screen)
 
 void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
 {
+    if (hotkey_ == nullptr)
+        return;
     questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
     ShowWindowAgain();
     Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
@@ -227,6 +241,8 @@ void ScreenReadingControls::Say(const QString &text)
 
 bool ScreenReadingControls::SetHotkey(const QKeySequence &keys)
 {
+    if (!hotkeySetting_)
+        return false; // no reading without the model, and no key for it
     const bool registered = hotkeySetting_->Set(keys);
     ShowHotkeyState();
     return registered;
@@ -239,6 +255,8 @@ void ScreenReadingControls::ShowHotkeyState()
 
 void ScreenReadingControls::HotkeyEditFinished(QObject *)
 {
+    if (!hotkeySetting_)
+        return;
     const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
     if (!said.isEmpty())
         Say(said);
