@@ -80,4 +80,13 @@ wait "$first_pid" 2>/dev/null || true
 first_pid=
 out=$(run timeout 60 "$prefix/bin/orvalin" --check) || fail "start after a killed program: $out"
 echo "$out" | grep -qF "目前该题库中存有题目：${expected}条" || fail "question count after a kill: $out"
+# A start that fails says so: never the count label's placeholder.
+broken=$work/broken-home
+mkdir -p "$broken/.local/share/Orvalin"
+head -c 8192 /dev/urandom >"$broken/.local/share/Orvalin/faq.db"
+[ "$(id -u)" -eq 0 ] && chown -R nobody "$broken"
+out=$("${as_user[@]}" "${user_env[@]}" HOME="$broken" timeout 60 "$prefix/bin/orvalin" --check 2>&1) &&
+  fail "--check on a damaged bank ended with status 0: $out"
+echo "$out" | grep -qF "题库没有打开" || fail "--check on a damaged bank: $out"
+echo "$out" | grep -qF "LabNum" && fail "--check printed the count label's placeholder: $out"
 echo "installed program: ok ($expected questions)"

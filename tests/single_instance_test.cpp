@@ -363,6 +363,23 @@ void SingleInstanceTest::requestsSurviveTheChannel()
     QCOMPARE(DecodeRequest(""), std::nullopt);
 }
 
+// --check prints the count only for a bank that opened; otherwise it says
+// the bank did not open, never the count label's placeholder.
+void SingleInstanceTest::checkAndInUseReports()
+{
+    QCOMPARE(CheckReport(QStringLiteral("/b/faq.db"), QStringLiteral("目前该题库中存有题目：3条"), true),
+             QStringLiteral("题库：/b/faq.db\n目前该题库中存有题目：3条\n"));
+    const QString failed = CheckReport(QStringLiteral("/b/faq.db"), QStringLiteral("LabNum"), false);
+    QVERIFY2(!failed.contains(QStringLiteral("LabNum")) && failed.contains(QStringLiteral("题库没有打开")),
+             qPrintable(failed));
+    // A launch the running program does not answer says what to do.
+    for (bool check : {false, true}) {
+        const QString said = BankInUseMessage(QStringLiteral("/b/faq.db"), check);
+        QVERIFY2(said.contains(QStringLiteral("另一个 Orvalin 正在使用题库 /b/faq.db")) && said.contains(QStringLiteral("请")),
+                 qPrintable(said));
+    }
+}
+
 void SingleInstanceTest::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
