@@ -127,31 +127,48 @@ void ScreenReadingTest::preparedPicturesStayBounded_data()
 {
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<int>("pixelSize");
-    // Scaled up four times, the first would have 64 million pixels.
-    QTest::newRow("small text in a large picture") << QSize(2000, 2000) << 8;
-    QTest::newRow("a picture larger than a prepared one") << QSize(6000, 3000) << 14;
+    QTest::addColumn<bool>("allOver"); // the question drawn all over the canvas, or once
+    // Scaled up four times whole, the first would have 64 million pixels.
+    QTest::newRow("small text in a large picture") << QSize(2000, 2000) << 8 << false;
+    QTest::newRow("a large picture, text in a corner") << QSize(6000, 3000) << 14 << false;
+    QTest::newRow("a large picture full of text") << QSize(4000, 3000) << 12 << true;
 }
 
-// Small text is scaled up, but never beyond kMaxPreparedPixels: a small file
-// of a very large picture cannot make recognition take minutes and gigabytes.
+// Small text is scaled up, but a prepared picture never has more than
+// kMaxPreparedPixels: a small file of a very large picture cannot make
+// recognition take minutes and gigabytes.
 void ScreenReadingTest::preparedPicturesStayBounded()
 {
     QFETCH(QSize, canvas);
     QFETCH(int, pixelSize);
-    QImage picture(canvas, QImage::Format_RGB32);
-    picture.fill(Qt::black);
+    QFETCH(bool, allOver);
     const QImage question =
         RenderQuestionPicture(QStringLiteral("一年共有多少个节气？"), PictureStyle{pixelSize, true, false, {}});
-    QPainter(&picture).drawImage(QPoint(40, 40), question);
+    QImage picture(canvas, QImage::Format_RGB32);
+    picture.fill(question.pixelColor(0, 0)); // the question's own ground
+    {
+        QPainter painter(&picture);
+        for (int y = 40; y == 40 || (allOver && y + question.height() < canvas.height()); y += question.height())
+            for (int x = 40; x == 40 || (allOver && x + question.width() < canvas.width()); x += question.width())
+                painter.drawImage(QPoint(x, y), question);
+    }
 
     const QImage prepared = PrepareForRecognition(picture);
     QVERIFY(!prepared.isNull());
     QVERIFY2(qint64(prepared.width()) * prepared.height() <= kMaxPreparedPixels,
              qPrintable(QStringLiteral("%1×%2").arg(prepared.width()).arg(prepared.height())));
-    // Still dark text on white, the picture's shape kept.
     QCOMPARE(prepared.pixelColor(0, 0), QColor(Qt::white));
-    QVERIFY(InkAndEdgeShares(prepared).first > 0);
-    QVERIFY(std::abs(double(prepared.width()) / prepared.height() - double(canvas.width()) / canvas.height()) < 0.05);
+    QVERIFY(InkAndEdgeShares(prepared).first > 0.01);
+    if (allOver) {
+        // No part to keep: the whole picture, its shape kept, at a smaller scale.
+        QVERIFY(std::abs(double(prepared.width()) / prepared.height() - double(canvas.width()) / canvas.height())
+                < 0.05);
+    } else {
+        // Only the text's part is kept, and its text is scaled up as always.
+        const int lineHeight = TypicalLineHeight(prepared);
+        QVERIFY2(std::abs(lineHeight - kPreparedTextHeight) <= kPreparedTextHeight / 5,
+                 qPrintable(QString::number(lineHeight)));
+    }
 }
 
 void ScreenReadingTest::blankPicturesHoldNothing_data()

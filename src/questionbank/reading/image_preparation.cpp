@@ -68,6 +68,41 @@ void ThresholdKeepingEdges(QImage &grey, const std::array<qint64, 256> &histogra
     }
 }
 
+// The most pixels of a picture the preparation looks at: four 4K screens.
+constexpr qint64 kMaxAnalysedPixels = 4 * 3840 * 2160;
+
+// The smallest rectangle holding the ink of a black-and-white picture: the
+// rows with ink as TypicalLineHeight counts them, and the columns with ink
+// in those rows.
+QRect InkBounds(const QImage &darkOnWhite)
+{
+    const int minInk = std::max(1, darkOnWhite.width() / 200);
+    int top = -1;
+    int bottom = -1;
+    int left = darkOnWhite.width();
+    int right = -1;
+    for (int y = 0; y < darkOnWhite.height(); ++y) {
+        const uchar *row = darkOnWhite.constScanLine(y);
+        if (std::count_if(row, row + darkOnWhite.width(), [](uchar v) { return v < 128; }) < minInk)
+            continue;
+        top = top < 0 ? y : top;
+        bottom = y;
+        for (int x = 0; x < left; ++x) {
+            if (row[x] < 128) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = darkOnWhite.width() - 1; x > right; --x) {
+            if (row[x] < 128) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return top < 0 ? darkOnWhite.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The largest scale at which a picture of `size`, framed by the margin,
 // keeps within kMaxPreparedPixels.
 double FittingScale(const QSize &size)
@@ -172,9 +207,9 @@ QImage PrepareForRecognition(const QImage &picture)
     if (picture.isNull() || picture.width() < 2 || picture.height() < 2)
         return {};
     QImage grey = ToGrey(picture);
-    // A picture beyond the size of a prepared one is brought down to it
-    // first, so that no step works on more pixels than that.
-    if (const double fit = FittingScale(grey.size()); fit < 1.0)
+    // A picture larger than any screen is brought down first, so that no
+    // step works on more pixels than that.
+    if (const double fit = std::sqrt(double(kMaxAnalysedPixels) / (double(grey.width()) * grey.height())); fit < 1.0)
         grey = grey.scaled(std::max(1, int(grey.width() * fit)), std::max(1, int(grey.height() * fit)),
                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .convertToFormat(QImage::Format_Grayscale8);
@@ -193,8 +228,19 @@ QImage PrepareForRecognition(const QImage &picture)
     const int lineHeight = TypicalLineHeight(measured);
     if (lineHeight == 0)
         return {};
-    const double scale = std::min(std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale),
-                                  FittingScale(grey.size()));
+    double scale = std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale);
+    // Too large at that scale: only the part holding text is kept (a line's
+    // height around it), its text measured again (a line of a narrow part
+    // shows more of its rows), and what is still too large is scaled less.
+    if (scale > FittingScale(grey.size())) {
+        const QRect ink = InkBounds(measured).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight);
+        grey = grey.copy(ink.intersected(grey.rect()));
+        measured = grey.copy();
+        Binarize(measured, splitAt);
+        if (const int again = TypicalLineHeight(measured); again > 0)
+            scale = std::clamp(double(kPreparedTextHeight) / again, 1.0, kMaxTextScale);
+        scale = std::min(scale, FittingScale(grey.size()));
+    }
 
     // Scaling the grey picture smoothly before the threshold keeps the
     // strokes' edges smooth instead of blowing up their pixel steps.

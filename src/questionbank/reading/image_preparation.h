@@ -14,10 +14,10 @@ namespace questionbank {
 inline constexpr int kPreparedTextHeight = 32;
 // The largest factor small text is scaled up by.
 inline constexpr double kMaxTextScale = 4.0;
-// The most pixels a prepared picture has (a whole 4K screen is 8.3 million):
-// a larger picture, or small text in a large one, is scaled to fit, so that
-// recognition takes seconds and tens of megabytes, never minutes and
-// gigabytes.
+// The most pixels a prepared picture has (a whole 4K screen is 8.3 million),
+// so that recognition takes seconds and tens of megabytes, never minutes and
+// gigabytes: small text in a large picture keeps only the part that holds
+// text, and what is still too large is scaled up less (or down).
 inline constexpr qint64 kMaxPreparedPixels = 16 * 1000 * 1000;
 
 // Grey copy of any picture (Format_Grayscale8).
