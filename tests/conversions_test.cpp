@@ -267,7 +267,7 @@ private slots:
         QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF") + big << mixed << 0;
         QTest::newRow("UTF-16 cut short") << little.chopped(1) << QString() << 1;
         // NULs that UTF-16 does not explain: refused at their line, never stored.
-        QTest::newRow("a NUL in UTF-8 text") << QByteArray("a+1\nb+\0" "2\nc+3\n") << QString() << 2;
+        QTest::newRow("a NUL in UTF-8 text") << QByteArray("a+1\nb+\0" "2\nc+3\n", 13) << QString() << 2;
         QTest::newRow("binary with NUL pairs") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QString() << 3;
     }
 

@@ -188,9 +188,13 @@ private slots:
     {
         platform::db::EnableMemoryRows(db_);
         platform::db::ExecuteScript(db_, "CREATE VIEW v AS SELECT c0 FROM memory_rows(NULL)");
-        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("unsafe use")));
+        // Refused for that reason, as the engine's own text on the handle
+        // shows; the player is told in Chinese.
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("不能执行这一步")));
+        QVERIFY(QString::fromUtf8(sqlite3_errmsg(db_)).contains(QStringLiteral("unsafe use")));
         // Nor can a statement read it without rows bound.
-        QCOMPARE(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }), QStringLiteral("no query solution"));
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }).contains(QStringLiteral("不能执行这一步")));
+        QCOMPARE(QString::fromUtf8(sqlite3_errmsg(db_)), QStringLiteral("no query solution"));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "support/type_text.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -346,7 +347,9 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing()
     QFETCH(QString, shown);
     CareWindows w;
     w.recorder.onQuestion = [&](const QString &, const QStringList &) { return answer; };
-    const QString path = file == QStringLiteral("BANK") ? w.bank.Path() : w.dir.filePath(file);
+    const QString path = file == QStringLiteral("BANK")   ? w.bank.Path()
+                         : QDir::isAbsolutePath(file) ? file
+                                                      : w.dir.filePath(file);
     if (!bytes.isEmpty())
         WriteFile(path, bytes);
 #ifdef Q_OS_UNIX

@@ -330,7 +330,7 @@ private slots:
         Query query(connection_);
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         const QString said = ErrorText([&] { platform::db::RunQuerySequence(query, statement); });
-        QVERIFY2(said.contains(message) && SaidInChinese(said, {QDir::toNativeSeparators(dir_->path())}),
+        QVERIFY2(said.contains(message) && SaidInChinese(said, {QDir::toNativeSeparators(dir_->path()), QStringLiteral("faq.db")}),
                  qPrintable(said));
         QVERIFY(!query.Active());
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
