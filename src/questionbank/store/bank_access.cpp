@@ -43,21 +43,17 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
     std::unique_ptr<Statement> record;
     try {
         record = std::make_unique<Statement>(db, "SELECT salt, digest FROM orvalin_access");
-    } catch (const Error &error) {
+    } catch (const Error &) {
         // A readable database without the table is not one of our banks.
         if (sqlite3_errcode(db) == SQLITE_ERROR)
             RaiseError(QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
                            .arg(QDir::toNativeSeparators(path)));
-        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+        throw; // said already, naming the file
     }
     bool granted = false;
-    try {
-        if (record->Step()) {
-            const QByteArray digest = record->ColumnBlob(1);
-            granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), password) == digest;
-        }
-    } catch (const Error &error) {
-        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+    if (record->Step()) {
+        const QByteArray digest = record->ColumnBlob(1);
+        granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), password) == digest;
     }
     if (!granted)
         RaiseError(QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。")

@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -54,8 +55,11 @@ void VerifyWholeBank(const QString &path, const char *vfs, const QString &passwo
     } catch (const platform::Error &error) {
         verdict = error.message();
     }
+    // The engine's verdict is English and for developers: the player is
+    // told what it means.
     if (verdict != QLatin1String("ok"))
-        platform::RaiseError(QStringLiteral("%1: %2").arg(verdict, path));
+        platform::RaiseError(QStringLiteral("数据库文件“%1”已经损坏（完整性检查没有通过）；请用它的备份替换它。")
+                                 .arg(QDir::toNativeSeparators(path)));
     VerifyBank(db, password, path);
 }
 
