@@ -3,6 +3,7 @@
 #include "app/Frmbaby.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "questionbank/dialogs/Frmadd.h"
@@ -165,12 +166,12 @@ void TFormBaby::ShowQuestionCount()
     if (IndexBuild != nullptr)
         return;
     ADOConnection1->EnsureOpen();
-    const bool lookupReady = questionbank::LookupIndexReady(ADOConnection1->Handle());
+    const bool lookupReady = questionbank::LookupIndexReady(*ADOConnection1);
     if (lookupReady)
         questionbank::EnsureLookupIndex(*ADOConnection1); // the few noted rows
     if (questionbank::HasSearchIndex(*ADOConnection1) && lookupReady)
         return;
-    if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
+    if (questionbank::CountQuestions(ADOTemp->GetConnection()) <= kIndexAtOnceRows) {
         questionbank::EnsureSearchIndex(*ADOConnection1);
         questionbank::EnsureLookupIndex(*ADOConnection1);
         return;

@@ -3,6 +3,7 @@
 // under the lists, which follows every change of the bank.
 #include "app/Frmbaby.h"
 
+#include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "questionbank/bank_care/result_editing.h"
 #include "questionbank/search/search_filler.h"
@@ -40,7 +41,7 @@ void TFormBaby::BuildResultEditing()
 
 void TFormBaby::RefreshQuestionCount()
 {
-    const int count = questionbank::CountQuestions(*ADOTemp);
+    const int count = questionbank::CountQuestions(ADOTemp->GetConnection());
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
 
