@@ -51,6 +51,10 @@ private slots:
     void preparedPicturesStayBounded();
     void blankPicturesHoldNothing_data();
     void blankPicturesHoldNothing();
+    void questionLikeText_data();
+    void questionLikeText();
+    void picturesWithoutTextReadNothing_data();
+    void picturesWithoutTextReadNothing();
     void missingModelIsToldInChinese();
     void readerReportsMissingModel();
     void readerReadsOffThreadAndIgnoresSecondRequest();
@@ -196,6 +200,65 @@ void ScreenReadingTest::blankPicturesHoldNothing()
 {
     QFETCH(QImage, picture);
     QVERIFY(PrepareForRecognition(picture).isNull());
+    if (!TextRecognitionBuilt())
+        QSKIP("built without text recognition");
+    TextRecognizer recognizer;
+    QCOMPARE(ReadQuestionText(recognizer, picture), QString());
+}
+
+void ScreenReadingTest::questionLikeText_data()
+{
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("question") << "唐朝的开国皇帝是谁？" << true;
+    QTest::newRow("two characters") << "冬至" << true;
+    QTest::newRow("letters and digits") << "Vexa 2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("one character and marks") << "六”-" << false;
+    QTest::newRow("two letters") << "IO" << false;
+    QTest::newRow("marks only") << "…，。“”" << false;
+}
+
+void ScreenReadingTest::questionLikeText()
+{
+    QFETCH(QString, cleaned);
+    QFETCH(bool, question);
+    QCOMPARE(LooksLikeQuestion(cleaned), question);
+}
+
+void ScreenReadingTest::picturesWithoutTextReadNothing_data()
+{
+    QTest::addColumn<QImage>("picture");
+    // A game's panel without its text: a frame, a button, a round icon.
+    QImage panel(500, 120, QImage::Format_RGB32);
+    panel.fill(QColor(40, 50, 70));
+    {
+        QPainter painter(&panel);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 180, 120), 3));
+        painter.drawRoundedRect(10, 10, 480, 100, 12, 12);
+        painter.fillRect(40, 40, 100, 40, QColor(90, 90, 140));
+        painter.drawEllipse(300, 30, 60, 60);
+    }
+    QTest::newRow("panel without text") << panel;
+    // A frame with a rule across it.
+    QImage frame(400, 80, QImage::Format_RGB32);
+    frame.fill(QColor(48, 48, 48));
+    {
+        QPainter painter(&frame);
+        painter.fillRect(10, 10, 380, 60, QColor(80, 80, 80));
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawLine(0, 40, 400, 40);
+    }
+    QTest::newRow("frame and rule") << frame;
+    // A region that cuts the line of text through its middle.
+    const QImage question = RenderQuestionPicture(QStringLiteral("唐朝的开国皇帝是谁？"), {14, true, false, {}});
+    QTest::newRow("text cut in half") << question.copy(0, 0, question.width(), question.height() / 2);
+}
+
+void ScreenReadingTest::picturesWithoutTextReadNothing()
+{
+    QFETCH(QImage, picture);
     if (!TextRecognitionBuilt())
         QSKIP("built without text recognition");
     TextRecognizer recognizer;

@@ -5,6 +5,7 @@
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "questionbank/bank_care/bank_merge_action.h"
+#include "questionbank/quick_lookup/clipboard_follower.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
 #include "questionbank/bank_care/result_editing.h"
 #include "questionbank/bank_care/result_list_actions.h"
@@ -40,6 +41,8 @@ const char *const kPinText = "置顶";
 const char *const kPinTip = "窗口总在其他窗口之上";
 const char *const kResultsName = "速查结果";
 const char *const kFollowText = "跟随剪贴板";
+const char *const kFollowTip = "窗口显示时，查找复制的文字；复制的图片（截图）会被读题";
+const char *const kFollowSelectionText = "跟随鼠标选中的文字";
 const char *const kHotkeyText = "热键：";
 const char *const kHotkeyName = "速查热键";
 const char *const kNothingFound = "没有找到匹配的题目";
@@ -56,6 +59,7 @@ const char *const kMerging = "正在合并“%1”，完成后会告诉你新增
 const QString kGeometryKey = QStringLiteral("lookup/geometry");
 const QString kPinnedKey = QStringLiteral("lookup/pinned");
 const QString kFollowKey = QStringLiteral("lookup/followClipboard");
+const QString kFollowSelectionKey = QStringLiteral("lookup/followSelection");
 const QString kHotkeyKey = QStringLiteral("lookup/hotkey");
 
 QString Text(const char *utf8)
@@ -117,6 +121,7 @@ void LookupWindow::BuildControls()
     FollowClipboard = new QCheckBox(Text(kFollowText), this);
     FollowClipboard->setObjectName(QStringLiteral("FollowClipboard"));
     FollowClipboard->setAccessibleName(Text(kFollowText));
+    FollowClipboard->setToolTip(Text(kFollowTip));
 
     HotkeyLabel = new QLabel(Text(kHotkeyText), this);
     HotkeyLabel->setObjectName(QStringLiteral("HotkeyLabel"));
@@ -171,7 +176,16 @@ void LookupWindow::BuildControls()
     platform::Bind(PinButton, &QToolButton::toggled, this, &LookupWindow::PinButtonToggle);
     platform::Bind(FollowClipboard, &QCheckBox::toggled, this, &LookupWindow::FollowClipboardToggle);
     platform::Bind(HotkeyEdit, &QKeySequenceEdit::editingFinished, this, &LookupWindow::HotkeyEditFinished);
-    platform::Bind(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LookupWindow::ClipboardChange);
+    follower_ = new questionbank::ClipboardFollower(QGuiApplication::clipboard(), [this] { return isVisible(); }, this);
+    connect(follower_, &questionbank::ClipboardFollower::TextCopied, this,
+            [this](const QString &text) { platform::RunGuarded([&] { LookUpText(text); }); });
+    connect(follower_, &questionbank::ClipboardFollower::PictureCopied, this, &LookupWindow::PictureCopied);
+    if (follower_->SelectionAvailable()) {
+        FollowSelection = MenuButton->menu()->addAction(Text(kFollowSelectionText));
+        FollowSelection->setObjectName(QStringLiteral("FollowSelection"));
+        FollowSelection->setCheckable(true);
+        platform::Bind(FollowSelection, &QAction::toggled, this, &LookupWindow::FollowSelectionToggle);
+    }
     connect(ResultList, &QAbstractItemView::doubleClicked, this,
             [this] { platform::RunGuarded([this] { CopySelectedAnswer(); }); });
 }
@@ -229,6 +243,9 @@ void LookupWindow::RestoreSettings()
     PinButton->setChecked(pinned);
     ApplyPin(pinned);
     FollowClipboard->setChecked(settings_.value(kFollowKey, false).toBool());
+    follower_->SetFollowClipboard(FollowClipboard->isChecked());
+    if (FollowSelection != nullptr)
+        FollowSelection->setChecked(settings_.value(kFollowSelectionKey, false).toBool());
 
     const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
@@ -243,10 +260,40 @@ void LookupWindow::RestoreSettings()
 
 void LookupWindow::ShowHotkeyState()
 {
-    if (!hotkey_->Available())
+    if (!hotkey_->Available()) {
         StatusLine->setText(Text(kHotkeyUnavailable));
-    else
-        StatusLine->setText(hotkeySetting_->StateText());
+        return;
+    }
+    // A key that does not work is said before any that does.
+    QStringList problems;
+    if (!hotkey_->IsRegistered())
+        problems.append(hotkeySetting_->StateText());
+    for (const auto &problem : keyProblems_) {
+        const QString line = problem();
+        if (!line.isEmpty())
+            problems.append(line);
+    }
+    StatusLine->setText(problems.isEmpty() ? hotkeySetting_->StateText() : problems.join(u'\n'));
+}
+
+void LookupWindow::AddKeyProblem(std::function<QString()> problem)
+{
+    keyProblems_.push_back(std::move(problem));
+}
+
+QString LookupWindow::SearchText() const
+{
+    return SearchBox->text();
+}
+
+void LookupWindow::Say(const QString &line)
+{
+    StatusLine->setText(line);
+}
+
+QString LookupWindow::StatusText() const
+{
+    return StatusLine->text();
 }
 
 void LookupWindow::ShowForTyping()
@@ -266,6 +313,8 @@ void LookupWindow::LookUpText(const QString &text)
         SearchBoxChange(SearchBox); // the same text again: look it up again
     else
         SearchBox->setText(text);
+    // The question's start, not the options at its end, in view.
+    SearchBox->setCursorPosition(0);
     if (!isVisible())
         show();
     raise();
@@ -320,7 +369,14 @@ void LookupWindow::ApplyPin(bool pinned)
 
 void LookupWindow::FollowClipboardToggle(QObject *)
 {
+    follower_->SetFollowClipboard(FollowClipboard->isChecked());
     settings_.setValue(kFollowKey, FollowClipboard->isChecked());
+}
+
+void LookupWindow::FollowSelectionToggle(QObject *)
+{
+    follower_->SetFollowSelection(FollowSelection->isChecked());
+    settings_.setValue(kFollowSelectionKey, FollowSelection->isChecked());
 }
 
 void LookupWindow::HotkeyEditFinished(QObject *)
@@ -328,16 +384,6 @@ void LookupWindow::HotkeyEditFinished(QObject *)
     const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
     if (!said.isEmpty())
         StatusLine->setText(said);
-}
-
-void LookupWindow::ClipboardChange(QObject *)
-{
-    if (!FollowClipboard->isChecked() || !isVisible())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.trimmed().isEmpty() || text == copiedByUs_)
-        return;
-    LookUpText(text);
 }
 
 bool LookupWindow::CopySelectedAnswer()
@@ -348,7 +394,7 @@ bool LookupWindow::CopySelectedAnswer()
     if (!index.isValid())
         index = Results->index(0);
     const QString answer = index.data(LookupResultModel::AnswerRole).toString();
-    copiedByUs_ = answer;
+    follower_->CopiedHere(answer);
     QGuiApplication::clipboard()->setText(answer);
     StatusLine->setText(Text(kCopied).arg(answer));
     return true;

@@ -21,9 +21,13 @@
 
 #include <QKeySequence>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QCheckBox;
+class QImage;
 class QHBoxLayout;
 class QKeySequenceEdit;
 class QLabel;
@@ -42,6 +46,7 @@ class Connection;
 } // namespace platform
 namespace questionbank {
 class BankMergeAction;
+class ClipboardFollower;
 class HotkeySetting;
 class ResultEditing;
 } // namespace questionbank
@@ -61,7 +66,20 @@ public:
     void ShowForTyping();
     // Puts `text` into the search box, looks it up and shows the window with
     // the results, the best one selected (text read off the screen comes here).
+    // The start of a long text stays in view.
     void LookUpText(const QString &text);
+    // What the search box holds now.
+    QString SearchText() const;
+    // Shows `line` in the status line below the tool row.
+    void Say(const QString &line);
+    QString StatusText() const;
+
+    // Another feature's global key (the reading key): `problem` returns the
+    // line saying why it does not work, or nothing when it does. The window
+    // says such a problem wherever it says its own key's state.
+    void AddKeyProblem(std::function<QString()> problem);
+    // Says the state of the global keys now.
+    void ShowHotkeyState();
 
     // Registers `keys` as the global hotkey and remembers it; false when it
     // cannot be registered (the window says why).
@@ -84,6 +102,8 @@ public:
     QKeySequenceEdit *HotkeyEdit = nullptr;
     QLabel *StatusLine = nullptr;
     QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
+    // "跟随鼠标选中的文字" in the menu, where the desktop has a mouse selection.
+    QAction *FollowSelection = nullptr;
     questionbank::ResultEditing *ResultEdit = nullptr;
     questionbank::BankMergeAction *Merge = nullptr;
 
@@ -91,8 +111,8 @@ public:
     void SearchBoxChange(QObject *Sender);
     void PinButtonToggle(QObject *Sender);
     void FollowClipboardToggle(QObject *Sender);
+    void FollowSelectionToggle(QObject *Sender);
     void HotkeyEditFinished(QObject *Sender);
-    void ClipboardChange(QObject *Sender);
     // Copies the selected answer, or the first one, to the clipboard; false
     // when there is no result.
     bool CopySelectedAnswer();
@@ -100,6 +120,9 @@ public:
 signals:
     // Questions were corrected, deleted, put back or merged in here.
     void QuestionsChanged();
+    // A picture was copied while the clipboard is followed (a screenshot
+    // tool's copy): the reading controls read it.
+    void PictureCopied(const QImage &picture);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,7 +136,6 @@ private:
     void SaveGeometry();
     void ApplyPin(bool pinned);
     void MoveSelection(int step);
-    void ShowHotkeyState();
     void BuildBankCare();
     // Looks the text up again after a change of the bank and selects line
     // `line` (or the last one).
@@ -124,8 +146,7 @@ private:
     platform::GlobalHotkey *hotkey_ = nullptr;
     std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QHBoxLayout *toolRow_ = nullptr;
+    std::vector<std::function<QString()>> keyProblems_;
     bool sizedByDefault_ = false; // no size remembered: fitted to the tool row when first shown
-    // The text this window put on the clipboard, which following the
-    // clipboard must not look up again.
-    QString copiedByUs_;
+    questionbank::ClipboardFollower *follower_ = nullptr;
 };

@@ -41,8 +41,9 @@ public:
     TextRecognizer &operator=(const TextRecognizer &) = delete;
 
     // The text of a prepared picture (image_preparation.h), as read, with the
-    // recognizer's own blanks and line breaks.
-    QString Recognize(const QImage &prepared);
+    // recognizer's own blanks and line breaks; `confidence`, when given, gets
+    // the recognizer's mean confidence in the words it read (0 to 100).
+    QString Recognize(const QImage &prepared, int *confidence = nullptr);
 
 private:
     struct Engine;
@@ -50,7 +51,9 @@ private:
 };
 
 // The whole reading of a picture of the screen: prepared, recognized and
-// cleaned (recognized_text.h). Empty when the picture holds nothing to read.
+// cleaned (recognized_text.h). Empty when the picture holds nothing to read:
+// no text stands out, or what the recognizer made of it is too unsure or too
+// little to be a question (the strokes of a frame, a cut line of text).
 QString ReadQuestionText(TextRecognizer &recognizer, const QImage &picture);
 
 } // namespace questionbank

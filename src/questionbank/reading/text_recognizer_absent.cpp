@@ -30,7 +30,7 @@ TextRecognizer::TextRecognizer(const QString &)
 
 TextRecognizer::~TextRecognizer() = default;
 
-QString TextRecognizer::Recognize(const QImage &)
+QString TextRecognizer::Recognize(const QImage &, int *)
 {
     return {};
 }

@@ -93,7 +93,7 @@ TextRecognizer::~TextRecognizer()
     engine_->api.End();
 }
 
-QString TextRecognizer::Recognize(const QImage &prepared)
+QString TextRecognizer::Recognize(const QImage &prepared, int *confidence)
 {
     UseOneThread();
     const QImage grey = prepared.convertToFormat(QImage::Format_Grayscale8);
@@ -102,6 +102,8 @@ QString TextRecognizer::Recognize(const QImage &prepared)
     // warning about it on every picture.
     engine_->api.SetSourceResolution(70);
     const std::unique_ptr<char[]> text(engine_->api.GetUTF8Text());
+    if (confidence != nullptr)
+        *confidence = engine_->api.MeanTextConf();
     engine_->api.Clear();
     return text ? QString::fromUtf8(text.get()) : QString();
 }
