@@ -93,8 +93,8 @@ void Connection::Open()
 
     sqlite3 *db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new file.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rules_.vfs);
+    const int access = rules_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db, access | SQLITE_OPEN_NOMUTEX, rules_.vfs);
     if (rc != SQLITE_OK) {
         const QString message = rc == SQLITE_NOTADB && rules_.refusedMessage
                                     ? rules_.refusedMessage(path_)
@@ -108,7 +108,8 @@ void Connection::Open()
         // The rollback journal, deleted at the end of each transaction, so
         // nothing stays beside the database.
         try {
-            ExecuteScript(db, "PRAGMA journal_mode=DELETE");
+            if (!rules_.readOnly)
+                ExecuteScript(db, "PRAGMA journal_mode=DELETE");
         } catch (const Error &error) {
             RaiseError(QStringLiteral("%1: %2").arg(error.message(), path_));
         }

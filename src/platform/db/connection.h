@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
@@ -22,6 +23,9 @@ struct OpenRules {
     // The message for a file the VFS refused as not a database; unset: the
     // engine's message followed by the path.
     std::function<QString(const QString &path)> refusedMessage;
+    // Opened read-only: nothing is ever written to the file (commands that
+    // only read, a file the user may not write).
+    bool readOnly = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -45,6 +49,10 @@ public:
     // The four pieces naming the database set; empty while none is set.
     QString ConnectionString() const;
     void SetOpenRules(OpenRules rules); // while closed
+
+    // Keeps `guard` (a lock on the database's file, say) alive until the
+    // connection is given another guard or destroyed; an empty one lets go.
+    void KeepWithDatabase(std::shared_ptr<void> guard) { guard_ = std::move(guard); }
 
     void SetConnected(bool connected); // false closes, true opens
     bool Connected() const { return db_ != nullptr; }
@@ -71,6 +79,7 @@ private:
     QString path_;
     QString password_;
     OpenRules rules_;
+    std::shared_ptr<void> guard_;
     sqlite3 *db_ = nullptr;
 };
 
