@@ -9,7 +9,6 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
-#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
@@ -53,10 +52,12 @@ void PrintLine(const QString &question, const QString &answer)
     PrintLine(questionbank::FormatQuestionLine(question, answer));
 }
 
+// Commands that only read open the bank read-only: no byte of it is
+// written, so a bank the user may not write is read all the same.
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+    questionbank::OpenBankToRead(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection))
         PrintLine(row.question, row.answer);
     return 0;
@@ -125,8 +126,7 @@ constexpr int kDefaultFindLimit = 5;
 void PrintMatches(const QString &bank, const QString &text, int limit)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
-    questionbank::EnsureLookupIndex(connection);
+    questionbank::OpenBankToRead(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
     for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
         PrintLine(hit.question, hit.answer);
 }

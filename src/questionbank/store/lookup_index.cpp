@@ -257,7 +257,7 @@ bool CatchUpLookupIndex(sqlite3 *db)
 {
     if (!HasLookupIndex(db) || !HasNotedRows(db))
         return true;
-    if (MoreNotedRowsThan(db, kCatchUpAtOnceRows))
+    if (sqlite3_db_readonly(db, "main") == 1 || MoreNotedRowsThan(db, kCatchUpAtOnceRows))
         return false;
     AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
     return true;
