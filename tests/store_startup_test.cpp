@@ -5,6 +5,7 @@
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
@@ -481,13 +482,13 @@ private slots:
             questionbank::OpenBank(connection, bank, kPassword);
             sqlite3_exec(connection.Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
             Query query(connection);
-            connection.BeginTrans();
+            platform::db::ExecuteScript(connection.Handle(), "BEGIN"); // held open while the files are taken
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
             for (int i = 0; i < 1500; ++i)
                 questionbank::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
             crashedBank = ReadAll(bank);
             crashJournal = ReadAll(journal);
-            connection.RollbackTrans();
+            platform::db::ExecuteScript(connection.Handle(), "ROLLBACK");
         }
         QVERIFY(crashedBank != justBefore); // the write had reached the bank
         const QString other = otherDir_ + QStringLiteral("other.db");
@@ -714,10 +715,10 @@ private slots:
             Connection connection;
             questionbank::PrepareQuestionBank(connection, exeDir_);
             Query query(connection);
-            connection.BeginTrans();
-            for (int i = 0; i < 300; ++i)
-                questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
-            connection.CommitTrans();
+            platform::db::AllOrNothing(connection, "test", [&] {
+                for (int i = 0; i < 300; ++i)
+                    questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+            });
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }
         QByteArray bytes = ReadAll(bank);

@@ -26,6 +26,9 @@ struct OpenRules {
     // Opened read-only: nothing is ever written to the file (commands that
     // only read, a file the user may not write).
     bool readOnly = false;
+    // A missing file is made, as a new empty database (only to make a new
+    // bank); otherwise it is an error.
+    bool create = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -61,10 +64,7 @@ public:
     // closed; every statement calls this first.
     void EnsureOpen();
 
-    // All-or-nothing groups of statements (batch import).
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
+    // Whether a transaction is open (savepoint.h runs them).
     bool InTransaction() const;
 
     sqlite3 *Handle() const { return db_; }
@@ -72,7 +72,6 @@ public:
 private:
     void Open();
     void Close();
-    void Execute(const char *sql);
 
     bool named_ = false; // a database or a connection string was set
     bool valid_ = false; // ... and it has the four pieces
