@@ -461,9 +461,8 @@ private slots:
         auto addRows = [](const QString &path, const QString &tag, int transactions) {
             Connection connection;
             questionbank::OpenBank(connection, path, kPassword);
-            Query query(connection);
             for (int t = 0; t < transactions; ++t)
-                questionbank::RunAppendSequence(query, QStringLiteral("%1%2").arg(tag).arg(t), QStringLiteral("答"));
+                questionbank::RunAppendSequence(connection, QStringLiteral("%1%2").arg(tag).arg(t), QStringLiteral("答"));
         };
         questionbank::CreateBank(bank, TaggedRows(QStringLiteral("B"), 50), kPassword);
         const QByteArray older = ReadAll(bank);
@@ -481,11 +480,10 @@ private slots:
             Connection connection;
             questionbank::OpenBank(connection, bank, kPassword);
             sqlite3_exec(connection.Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
-            Query query(connection);
             platform::db::ExecuteScript(connection.Handle(), "BEGIN"); // held open while the files are taken
-            platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
+            platform::db::ExecuteScript(connection.Handle(), "DELETE FROM t_faq");
             for (int i = 0; i < 1500; ++i)
-                questionbank::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
+                questionbank::RunAppendSequence(connection, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
             crashedBank = ReadAll(bank);
             crashJournal = ReadAll(journal);
             platform::db::ExecuteScript(connection.Handle(), "ROLLBACK");
@@ -717,7 +715,7 @@ private slots:
             Query query(connection);
             platform::db::AllOrNothing(connection, "test", [&] {
                 for (int i = 0; i < 300; ++i)
-                    questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+                    questionbank::RunAppendSequence(connection, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
             });
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }

@@ -301,7 +301,7 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     // read-only cannot bring its index up to date: while the index is behind
     // the table, every row is compared.
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
-    if (!HasLookupIndex(db) || (!CatchUpLookupIndex(db) && readOnly)) {
+    if (!HasLookupIndex(connection) || (!CatchUpLookupIndex(connection) && readOnly)) {
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
