@@ -7,6 +7,7 @@
 #include "platform/error.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 namespace questionbank {
 
