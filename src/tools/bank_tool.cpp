@@ -11,7 +11,6 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
-#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
@@ -32,11 +31,22 @@ void PrintLine(const QString &text)
     platform::WriteToConsole(text + QLatin1Char('\n'));
 }
 
-void OpenToolBank(platform::db::Connection &connection, const QString &bank)
+void RequireBankFile(const QString &bank)
 {
     if (!QFileInfo(bank).isFile())
         platform::RaiseError(QStringLiteral("找不到题库 %1；请检查题库文件的路径。").arg(QDir::toNativeSeparators(bank)));
+}
+
+void OpenToolBank(platform::db::Connection &connection, const QString &bank)
+{
+    RequireBankFile(bank);
     questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+}
+
+void OpenToolBankToRead(platform::db::Connection &connection, const QString &bank)
+{
+    RequireBankFile(bank);
+    questionbank::OpenBankToRead(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
 }
 
 int Create(const QString &bank, const QString &linesPath)
@@ -54,10 +64,12 @@ void PrintLine(const QString &question, const QString &answer)
     PrintLine(questionbank::FormatQuestionLine(question, answer));
 }
 
+// Commands that only read open the bank read-only: no byte of it is
+// written, so a bank the user may not write is read all the same.
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    OpenToolBank(connection, bank);
+    OpenToolBankToRead(connection, bank);
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection))
         PrintLine(row.question, row.answer);
     return 0;
@@ -131,8 +143,7 @@ constexpr int kDefaultFindLimit = 5;
 void PrintMatches(const QString &bank, const QString &text, int limit)
 {
     platform::db::Connection connection;
-    OpenToolBank(connection, bank);
-    questionbank::EnsureLookupIndex(connection);
+    OpenToolBankToRead(connection, bank);
     for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
         PrintLine(hit.question, hit.answer);
 }

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
 #include <sqlite3.h>
@@ -75,7 +76,8 @@ void VerifyBank(platform::db::Connection &connection)
 
 const char *BankVfsName()
 {
-    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    static const char *const name =
+        platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature, kDisguiseHeader);
     return name;
 }
 
@@ -99,6 +101,28 @@ void PointAtBank(platform::db::Connection &connection, const QString &path, cons
 {
     connection.SetOpenRules(BankOpenRules());
     connection.SetDatabase(path, password);
+}
+
+void OpenBankToRead(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetConnected(false);
+    platform::db::OpenRules rules = BankOpenRules();
+    rules.readOnly = true;
+    rules.refusedMessage = UnrecognisedBankMessage;
+    connection.SetOpenRules(rules);
+    connection.SetDatabase(path, password);
+    try {
+        connection.SetConnected(true);
+    } catch (const Error &) {
+        // A journal left by a write that did not finish is played back only
+        // by a writing opening (the engine refuses to read past it).
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            RaiseError(QStringLiteral("题库 %1 旁边有一次没有写完的修改留下的 %2，只读打开时不能先把题库恢复；"
+                                      "请先用 Orvalin 打开这个题库一次（它会把题库恢复好），然后再试。")
+                           .arg(QDir::toNativeSeparators(path),
+                                QDir::toNativeSeparators(path + QStringLiteral("-journal"))));
+        throw;
+    }
 }
 
 } // namespace questionbank
