@@ -195,13 +195,18 @@ void ScreenReadingControls::ReadScreen()
         Say(error.message());
         return;
     }
-    ReadPicture(picture);
+    if (ReadPicture(picture)) {
+        const qreal ratio = screen->devicePixelRatio();
+        readArea_ = QRect(screen->geometry().topLeft() + (QPointF(region->topLeft()) / ratio).toPoint(),
+                          (QSizeF(region->size()) / ratio).toSize());
+    }
 }
 
 bool ScreenReadingControls::ReadPicture(const QImage &picture)
 {
     if (reader_ == nullptr || !reader_->Read(picture))
         return false;
+    readArea_ = QRect();
     readingClock_.start();
     return true;
 }
@@ -213,9 +218,7 @@ void ScreenReadingControls::TextRead(const QString &text)
         Say(Text(kNothingRead));
         return;
     }
-    window_.LookUpText(text);
-    // The question's start, not the options at its end, in view.
-    window_.SearchBox->setCursorPosition(0);
+    window_.LookUpFound({text, {}, readArea_});
     if (window_.StatusLine->text().isEmpty())
         Say(Text(kReadTime).arg(readingClock_.elapsed()));
 }

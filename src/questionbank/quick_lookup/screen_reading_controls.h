@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <memory>
 
 class LookupWindow;
@@ -84,4 +85,7 @@ private:
     std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QElapsedTimer readingClock_;
     QPoint placeBeforePick_;
+    // Where the text being read lies on the screen (Qt's global
+    // coordinates); empty for a picture handed in.
+    QRect readArea_;
 };
