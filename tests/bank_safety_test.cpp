@@ -18,8 +18,10 @@
 #include "questionbank/store/search_index.h"
 #include "questionbank/store/startup.h"
 #include "support/dialog_bank.h"
+#include "support/error_text.h"
 #include "support/fault_vfs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -202,12 +204,12 @@ private slots:
         questionbank::PrepareQuestionBank(connection, dir.path());
         Query query(connection);
         if (import)
-            questionbank::InsertQuestionRows(query, kNewRows);
+            questionbank::InsertQuestionRows(connection, kNewRows);
         else
-            questionbank::RunAppendSequence(query, kNewRows.first().question, kNewRows.first().answer);
+            questionbank::RunAppendSequence(connection, kNewRows.first().question, kNewRows.first().answer);
         const Rows added = import ? kNewRows : kNewRows.mid(0, 1);
         QCOMPARE(questionbank::ReadAllRows(connection), kRows + added);
-        const questionbank::QuestionRows found = questionbank::FindQuestions(query, QStringLiteral("新第0题"));
+        const questionbank::QuestionRows found = questionbank::FindQuestions(connection, QStringLiteral("新第0题"));
         QCOMPARE(found.questions, QStringList{added.first().question});
         platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
     }
@@ -219,10 +221,9 @@ private slots:
         const Rows hostile{{nul, nul}, {QStringLiteral("'); DROP TABLE t_faq; --"), QStringLiteral("%s%d\\\"")},
                            {QString(70000, QChar(0x7B54)), QStringLiteral("\U0001F600 \t\r\n")}};
         DialogTestBank bank;
-        Query query(bank.connection());
-        questionbank::InsertQuestionRows(query, hostile);
+        questionbank::InsertQuestionRows(bank.connection(), hostile);
         for (const QuestionRow &row : hostile)
-            questionbank::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(bank.connection(), row.question, row.answer);
         QCOMPARE(bank.Rows(), hostile + hostile);
     }
 
@@ -254,7 +255,6 @@ private slots:
                 Connection connection;
                 if (path != WritePath::Startup)
                     questionbank::PrepareQuestionBank(connection, dir.path());
-                Query query(connection);
                 fault_vfs::Arm(k);
                 try {
                     switch (path) {
@@ -262,10 +262,10 @@ private slots:
                         questionbank::PrepareQuestionBank(connection, dir.path());
                         break;
                     case WritePath::Add:
-                        questionbank::RunAppendSequence(query, added.first().question, added.first().answer);
+                        questionbank::RunAppendSequence(connection, added.first().question, added.first().answer);
                         break;
                     case WritePath::Import:
-                        questionbank::InsertQuestionRows(query, added);
+                        questionbank::InsertQuestionRows(connection, added);
                         break;
                     case WritePath::IndexBuild:
                         questionbank::EnsureSearchIndex(connection);
@@ -294,6 +294,36 @@ private slots:
                 break;
         }
         qInfo("%s: %d runs, the last one without a failure", QTest::currentDataTag(), runs);
+        QVERIFY(runs > 1);
+    }
+
+    // Making a bank meets the same failures: it either makes the whole bank,
+    // disguised, or leaves nothing at all where it was to be, so that the
+    // next attempt makes it.
+    void bankCreationIsAllOrNothing()
+    {
+        int runs = 0;
+        for (int k = 1;; ++k) {
+            QTemporaryDir dir;
+            const QString bank = dir.filePath(QStringLiteral("faq.db"));
+            fault_vfs::Arm(k);
+            const QString error = ErrorText([&] { questionbank::CreateBank(bank, kRows, kPassword); });
+            const bool fired = fault_vfs::Disarm();
+            ++runs;
+            const QString run = QStringLiteral("k=%1: %2").arg(k).arg(error);
+            if (error != QLatin1String("<no error>")) {
+                QVERIFY2(QDir(dir.path()).isEmpty(), qPrintable(run));
+                questionbank::CreateBank(bank, kRows, kPassword);
+            }
+            QVERIFY2(ReadAll(bank).left(16) == kDisguise, qPrintable(run));
+            Connection next;
+            questionbank::PrepareQuestionBank(next, dir.path());
+            QCOMPARE(FirstRow(next, "PRAGMA integrity_check"), QStringLiteral("ok"));
+            QVERIFY2(questionbank::ReadAllRows(next) == kRows, qPrintable(run));
+            if (!fired)
+                break;
+        }
+        qInfo("%d runs, the last one without a failure", runs);
         QVERIFY(runs > 1);
     }
 };

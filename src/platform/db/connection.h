@@ -9,9 +9,12 @@ struct sqlite3;
 
 namespace platform::db {
 
-// Raises platform::Error when `password` does not give access to the database
-// just opened from `path` as `db`.
-using AccessCheck = std::function<void(sqlite3 *db, const QString &password, const QString &path)>;
+class Connection;
+
+// Raises platform::Error when the password `connection` was told does not
+// give access to the database it has just opened (Path() and Password() say
+// what it was told).
+using AccessCheck = std::function<void(Connection &connection)>;
 
 // What a database needs beyond its path and password to be opened. The
 // defaults open a plain SQLite file through the engine's own file access and
@@ -22,6 +25,11 @@ struct OpenRules {
     // The message for a file the VFS refused as not a database; unset: the
     // engine's message followed by the path.
     std::function<QString(const QString &path)> refusedMessage;
+    // A missing file is made, as a new empty database (only to make a new
+    // bank); otherwise it is an error.
+    bool create = false;
+    // Opened for reading only (checks of a file that must not change).
+    bool readOnly = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -44,6 +52,9 @@ public:
     void SetConnectionString(const QString &connectionString);
     // The four pieces naming the database set; empty while none is set.
     QString ConnectionString() const;
+    // The database's path and password, as set (empty while none is set).
+    const QString &Path() const { return path_; }
+    const QString &Password() const { return password_; }
     void SetOpenRules(OpenRules rules); // while closed
 
     void SetConnected(bool connected); // false closes, true opens
@@ -53,10 +64,7 @@ public:
     // closed; every statement calls this first.
     void EnsureOpen();
 
-    // All-or-nothing groups of statements (batch import).
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
+    // Whether a transaction is open (savepoint.h runs them).
     bool InTransaction() const;
 
     sqlite3 *Handle() const { return db_; }
@@ -64,7 +72,6 @@ public:
 private:
     void Open();
     void Close();
-    void Execute(const char *sql);
 
     bool named_ = false; // a database or a connection string was set
     bool valid_ = false; // ... and it has the four pieces
