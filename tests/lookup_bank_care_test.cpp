@@ -11,6 +11,7 @@
 #include "questionbank/dialogs/answer_export.h"
 #include "questionbank/bank_care/bank_merge_action.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
+#include "questionbank/bank_care/result_editing.h"
 #include "questionbank/bank_care/result_list_actions.h"
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_file.h"
@@ -138,7 +139,7 @@ struct CareWindows {
         QStringList texts;
         QMenu *menu = OpenMenu(line, &texts);
         QVERIFY(menu != nullptr);
-        QCOMPARE(texts, (QStringList{"修改题目", "删除题目", "合并题库"}));
+        QCOMPARE(texts, (QStringList{"修改题目", "删除题目", "撤销删除", "合并题库"}));
         menu->actions().at(texts.indexOf(action))->trigger();
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -264,9 +265,12 @@ void LookupBankCareTest::mergeIsInTheMenuWithoutASelection()
     QStringList texts;
     QMenu *menu = w.OpenMenu(-1, &texts);
     QVERIFY(menu != nullptr);
-    QCOMPARE(texts, QStringList{"合并题库"});
+    QCOMPARE(texts, (QStringList{"撤销删除", "合并题库"}));
     menu->close();
-    QCOMPARE(w.lookup->MenuButton->menu()->actions(), QList<QAction *>{w.lookup->Merge->Action()});
+    // The window's own menu holds both as well.
+    const QList<QAction *> own = w.lookup->MenuButton->menu()->actions();
+    QVERIFY(own.contains(w.lookup->Merge->Action()));
+    QVERIFY(own.contains(w.lookup->ResultEdit->UndoAction()));
     QCOMPARE(w.lookup->MenuButton->accessibleName(), QStringLiteral("菜单"));
 }
 

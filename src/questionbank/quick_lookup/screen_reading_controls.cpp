@@ -325,8 +325,9 @@ void ScreenReadingControls::TextRead(const QString &text)
         Say(Text(kTypedKept).arg(text));
         return;
     }
-    window_.LookUpText(text);
-    emit QuestionRead(text, done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels));
+    const QRect area = done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels);
+    window_.LookUpFound({text, {}, area});
+    emit QuestionRead(text, area);
     if (!window_.StatusText().isEmpty())
         return; // nothing found, said by the window
     if (done.source == Source::Pick)
