@@ -3,7 +3,8 @@
 // questions (generated_questions.h):
 //  - an add (1 row) and imports of 1 000 and 10 000 lines, half of them
 //    already in the bank: the time to count the duplicates with the lookup
-//    the program chooses, and beside it each of the two lookups;
+//    the program chooses, and beside it each of the two lookups (by key,
+//    and comparing every row of the bank);
 //  - a merge of a 10 000-row source, half of it already in the bank, twice
 //    (the second adds nothing): reading nothing, counting and storing;
 //  - tidy: finding the repeated rows and the rows without a question (the
@@ -70,7 +71,7 @@ bool RunBank(int size)
     platform::db::Connection connection;
     questionbank::OpenBank(connection, path, kPassword);
 
-    std::printf("%-22s %10s %10s %10s %9s\n", "duplicates counted for", "chosen", "index", "scan", "found");
+    std::printf("%-22s %10s %10s %10s %9s\n", "duplicates counted for", "chosen", "key", "scan", "found");
     for (const int count : {1, 1000, 10000}) {
         const QList<QuestionRow> batch = Batch(count, unique, random);
         double ms[3] = {};
@@ -81,7 +82,7 @@ bool RunBank(int size)
             const QList<bool> marks =
                 k == 0 ? questionbank::MarkDuplicates(connection, batch)
                        : questionbank::MarkDuplicates(connection, batch,
-                                                      k == 1 ? questionbank::DuplicateLookup::Index
+                                                      k == 1 ? questionbank::DuplicateLookup::Key
                                                              : questionbank::DuplicateLookup::Scan);
             ms[k] = Milliseconds(timer);
             found[k] = questionbank::CountMarked(marks);

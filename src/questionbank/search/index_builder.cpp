@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -65,8 +66,9 @@ void IndexBuilder::Build()
         platform::db::ExecuteScript(db, kPartCache);
         sqlite3_progress_handler(db, 1000, StopRequested, &stop_);
 
-        // The search index first (rows over the table), then the lookup
-        // index (rows folded): the progress counts both.
+        // The search index first (rows over the table), then the key index
+        // (rows keyed), then the lookup index (rows folded): the progress
+        // counts all three.
         const bool searchIndex = ReadIndexState(db) != IndexState::Complete;
         qint64 tableRows = 0;
         if (searchIndex) {
@@ -74,8 +76,9 @@ void IndexBuilder::Build()
             count.Step();
             tableRows = count.ColumnInt(0);
         }
+        const qint64 unkeyed = BeginKeyIndexBuild(db);
         const qint64 noted = BeginLookupIndexBuild(db);
-        const qint64 total = tableRows + noted;
+        const qint64 total = tableRows + unkeyed + noted;
         qint64 done = 0;
         auto advance = [&](qint64 rows) {
             done += rows;
@@ -93,6 +96,8 @@ void IndexBuilder::Build()
             }
             FinishIndexBuild(db);
         }
+        for (qint64 keyed; (keyed = CatchUpKeyPart(db, partRows_)) > 0;)
+            advance(keyed);
         // Folding takes longer per row than indexing: smaller parts keep
         // the program's own writes from waiting long.
         const int lookupPart = qMax(1, partRows_ / 4);

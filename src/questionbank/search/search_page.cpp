@@ -13,6 +13,7 @@
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -152,7 +153,7 @@ void TFormBaby::ResetSearchPage()
 
 // The count of the bank, read when the window is first shown; every later
 // change of the bank refreshes it (search_page_edit.cpp). A bank opened for
-// the first time by this version gets its search and lookup indexes here,
+// the first time by this version gets its search, key and lookup indexes here,
 // once: a small bank at once, a larger one on a thread of its own while the
 // page shows how far it has come, so that no keystroke has to wait for them.
 void TFormBaby::ShowQuestionCount()
@@ -165,13 +166,18 @@ void TFormBaby::ShowQuestionCount()
     if (IndexBuild != nullptr)
         return;
     ADOConnection1->EnsureOpen();
-    const bool lookupReady = questionbank::LookupIndexReady(ADOConnection1->Handle());
+    sqlite3 *db = ADOConnection1->Handle();
+    const bool lookupReady = questionbank::LookupIndexReady(db);
+    const bool keysReady = questionbank::KeyIndexReady(db);
     if (lookupReady)
         questionbank::EnsureLookupIndex(*ADOConnection1); // the few noted rows
-    if (questionbank::HasSearchIndex(*ADOConnection1) && lookupReady)
+    if (keysReady)
+        questionbank::EnsureKeyIndex(*ADOConnection1); // the few noted rows
+    if (questionbank::HasSearchIndex(*ADOConnection1) && lookupReady && keysReady)
         return;
     if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
         questionbank::EnsureSearchIndex(*ADOConnection1);
+        questionbank::EnsureKeyIndex(*ADOConnection1);
         questionbank::EnsureLookupIndex(*ADOConnection1);
         return;
     }

@@ -3,7 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/error.h"
+#include "platform/db/savepoint.h"
+#include "platform/db/statement.h"
 #include "questionbank/store/batch_insert.h"
+#include "questionbank/store/key_index.h"
 
 #include <sqlite3.h>
 
@@ -22,12 +25,19 @@ using platform::db::Query;
 
 void UpdateQuestion(platform::db::Connection &connection, qint64 id, const QuestionRow &row)
 {
-    Query query(connection);
-    platform::db::RunCommandSequence(
-        query, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"),
-        {row.question, row.answer, id});
-    if (sqlite3_changes(connection.Handle()) == 0)
-        RaiseRowGone();
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
+    // The texts and the row's new key in one transaction.
+    platform::db::AllOrNothing(db, "row_edit", [&] {
+        platform::db::Statement update(db, "UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?");
+        update.BindText(1, row.question);
+        update.BindText(2, row.answer);
+        update.Bind(3, id);
+        update.Run();
+        if (sqlite3_changes(db) == 0)
+            RaiseRowGone();
+        CatchUpKeyIndex(db);
+    });
 }
 
 StoredQuestion DeleteQuestion(platform::db::Connection &connection, qint64 id)
@@ -52,13 +62,21 @@ qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestio
     const bool taken = !query.Eof();
     query.SetActive(false);
     if (taken) {
-        RunAppendSequence(query, question.row.question, question.row.answer);
-    } else {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)"),
-            {question.id, question.row.question, question.row.answer});
+        return RunAppendSequence(query, question.row.question, question.row.answer);
     }
-    return sqlite3_last_insert_rowid(connection.Handle());
+    sqlite3 *db = connection.Handle();
+    qint64 restored = 0;
+    // The row and its key in one transaction.
+    platform::db::AllOrNothing(db, "row_restore", [&] {
+        platform::db::Statement insert(db, "INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)");
+        insert.Bind(1, question.id);
+        insert.BindText(2, question.row.question);
+        insert.BindText(3, question.row.answer);
+        insert.Run();
+        restored = sqlite3_last_insert_rowid(db);
+        CatchUpKeyIndex(db);
+    });
+    return restored;
 }
 
 void DeletionUndo::Delete(qint64 id)

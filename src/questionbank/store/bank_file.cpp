@@ -8,6 +8,7 @@
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -62,6 +63,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
         }
         CreateSearchIndex(db.handle()); // without it, searches scan the table
         CreateLookupIndex(db.handle()); // without it, lookups compare every row
+        CreateKeyIndex(db.handle());    // without it, duplicate checks compare every row
         db.Exec("COMMIT");
     }
     DisguiseDbHeader(path);

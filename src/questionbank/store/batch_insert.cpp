@@ -3,11 +3,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <future>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -71,17 +74,18 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     if (rows.isEmpty())
         return;
     sqlite3 *db = query.GetConnection().Handle();
-    if (!HasLookupIndex(db)) {
-        InsertInOneStatement(db, rows);
-        return;
-    }
     // The lookup index takes the new rows in the same transaction. Their
     // questions are folded on another thread while the rows are written (or
     // here, after them, when no thread can be had).
-    std::future<QList<LookupForms>> folding =
-        std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
+    std::future<QList<LookupForms>> folding;
+    if (HasLookupIndex(db))
+        folding = std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
+    const QList<qint64> keys = HasKeyIndex(db) ? RowKeys(rows) : QList<qint64>();
     const qint64 largestBefore = InsertInOneStatement(db, rows);
-    IndexAppendedRows(db, largestBefore, folding.get());
+    const qint64 lastInserted = sqlite3_last_insert_rowid(db);
+    if (folding.valid())
+        IndexAppendedRows(db, largestBefore, folding.get());
+    KeyAppendedRows(db, largestBefore, lastInserted, keys);
 }
 
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
@@ -92,12 +96,24 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     RepairingSearchIndex(connection, [&] { RunInTransaction(connection, [&] { AppendQuestionRows(query, rows); }); });
 }
 
-void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
+qint64 RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
 {
-    RepairingSearchIndex(query.GetConnection(), [&] {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"), {question, answer});
+    platform::db::Connection &connection = query.GetConnection();
+    qint64 id = 0;
+    RepairingSearchIndex(connection, [&] {
+        connection.EnsureOpen();
+        sqlite3 *db = connection.Handle();
+        // The row and its key in one transaction.
+        platform::db::AllOrNothing(db, "row_append", [&] {
+            platform::db::Statement insert(db, "INSERT INTO t_faq(question,answer) VALUES(?,?)");
+            insert.BindText(1, question);
+            insert.BindText(2, answer);
+            insert.Run();
+            id = sqlite3_last_insert_rowid(db);
+            CatchUpKeyIndex(db);
+        });
     });
+    return id;
 }
 
 } // namespace questionbank

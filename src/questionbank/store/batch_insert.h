@@ -29,7 +29,8 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
 void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work);
 
 // The append sequence: one new row of t_faq holding question and answer,
-// stored by a single insert with both texts bound.
-void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer);
+// stored by a single insert with both texts bound, with its key. Returns the
+// new row's rowid.
+qint64 RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer);
 
 } // namespace questionbank
