@@ -3,9 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/file_sync.h"
 #include "platform/db/query.h"
-#include "platform/error.h"
+#include "platform/db/read_snapshot.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
+#include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/row_key.h"
@@ -147,10 +148,9 @@ UntidyRows FindUntidyRows(platform::db::Connection &connection)
     UntidyRows rows;
     // One read of the bank, so that the index builder's thread keying rows
     // meanwhile cannot move a row out of sight.
-    platform::db::AllOrNothing(db, "tidy_find", [&] {
-        rows.duplicates = RepeatedRows(db);
-        rows.emptyQuestions = EmptyQuestionRows(db);
-    });
+    const platform::db::ReadSnapshot snapshot(db, "tidy_find");
+    rows.duplicates = RepeatedRows(db);
+    rows.emptyQuestions = EmptyQuestionRows(db);
     return rows;
 }
 
@@ -161,7 +161,7 @@ void RemoveRows(platform::db::Connection &connection, const QList<qint64> &ids)
     QString list;
     for (qint64 id : ids)
         list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
-    RunInTransaction(connection, [&] {
+    platform::db::AllOrNothing(connection, "tidy", [&] {
         platform::db::Query query(connection);
         platform::db::RunCommandSequence(
             query, QStringLiteral("DELETE FROM t_faq WHERE rowid IN (SELECT value FROM json_each(?))"),

@@ -53,22 +53,6 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
-void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work)
-{
-    connection.BeginTrans();
-    try {
-        work();
-        connection.CommitTrans();
-    } catch (...) {
-        try {
-            connection.RollbackTrans();
-        } catch (const platform::Error &) {
-            // The first error is the one worth showing.
-        }
-        throw;
-    }
-}
-
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
@@ -93,7 +77,9 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     if (rows.isEmpty())
         return;
     platform::db::Connection &connection = query.GetConnection();
-    RepairingSearchIndex(connection, [&] { RunInTransaction(connection, [&] { AppendQuestionRows(query, rows); }); });
+    RepairingSearchIndex(connection, [&] {
+        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(query, rows); });
+    });
 }
 
 qint64 RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)

@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
-#include "platform/db/savepoint.h"
+#include "platform/db/read_snapshot.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/row_key.h"
@@ -127,17 +127,16 @@ QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<Que
     sqlite3 *db = connection.Handle();
     // One read of the bank: the index builder's thread moving rows from the
     // noted ones to the keyed ones cannot slip a row between the two reads.
-    platform::db::AllOrNothing(db, "duplicates", [&] {
-        if (lookup == DuplicateLookup::Key && HasKeyIndex(db)) {
-            MarkHeldByKey(db, wanted, marks);
-            Statement noted(db, "SELECT t.question, t.answer FROM faq_key_stale AS s CROSS JOIN t_faq AS t "
-                                "WHERE t.rowid = s.id");
-            MarkHeldByReadRows(noted, wanted, marks);
-        } else {
-            Statement every(db, "SELECT question, answer FROM t_faq");
-            MarkHeldByReadRows(every, wanted, marks);
-        }
-    });
+    const platform::db::ReadSnapshot snapshot(db, "duplicates");
+    if (lookup == DuplicateLookup::Key && HasKeyIndex(db)) {
+        MarkHeldByKey(db, wanted, marks);
+        Statement noted(db, "SELECT t.question, t.answer FROM faq_key_stale AS s CROSS JOIN t_faq AS t "
+                            "WHERE t.rowid = s.id");
+        MarkHeldByReadRows(noted, wanted, marks);
+    } else {
+        Statement every(db, "SELECT question, answer FROM t_faq");
+        MarkHeldByReadRows(every, wanted, marks);
+    }
     return marks;
 }
 
