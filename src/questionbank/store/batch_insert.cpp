@@ -53,23 +53,40 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
+// What the lookup and key indexes store of appended rows, computed from the
+// rows alone.
+struct AppendedForms {
+    QList<LookupForms> lookup; // empty when the bank has no lookup index
+    QList<qint64> keys;        // empty when the bank has no key index
+};
+
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
     sqlite3 *db = query.GetConnection().Handle();
-    // The lookup index takes the new rows in the same transaction. Their
-    // questions are folded on another thread while the rows are written (or
-    // here, after them, when no thread can be had).
-    std::future<QList<LookupForms>> folding;
-    if (HasLookupIndex(db))
-        folding = std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
-    const QList<qint64> keys = HasKeyIndex(db) ? RowKeys(rows) : QList<qint64>();
+    // The lookup and key indexes take the new rows in the same transaction.
+    // Their questions are folded and their keys computed on another thread
+    // while the rows are written (or here, after them, when no thread can
+    // be had).
+    const bool lookup = HasLookupIndex(db);
+    const bool keyed = HasKeyIndex(db);
+    std::future<AppendedForms> forms =
+        std::async(std::launch::async | std::launch::deferred, [&rows, lookup, keyed] {
+            AppendedForms computed;
+            if (lookup)
+                computed.lookup = FoldForLookup(rows);
+            if (keyed)
+                computed.keys = RowKeys(rows);
+            return computed;
+        });
     const qint64 largestBefore = InsertInOneStatement(db, rows);
     const qint64 lastInserted = sqlite3_last_insert_rowid(db);
-    if (folding.valid())
-        IndexAppendedRows(db, largestBefore, folding.get());
-    KeyAppendedRows(db, largestBefore, lastInserted, keys);
+    const AppendedForms computed = forms.get();
+    if (lookup)
+        IndexAppendedRows(db, largestBefore, computed.lookup);
+    if (keyed)
+        KeyAppendedRows(db, largestBefore, lastInserted, computed.keys);
 }
 
 void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)

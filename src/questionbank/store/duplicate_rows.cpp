@@ -8,16 +8,9 @@
 #include "questionbank/store/row_key.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 
 namespace questionbank {
-
-// Rows as keys of a hash set (found by argument-dependent lookup).
-size_t qHash(const QuestionRow &row, size_t seed = 0)
-{
-    return qHashMulti(seed, row.question, row.answer);
-}
 
 namespace {
 
@@ -39,17 +32,25 @@ struct WantedRows {
     }
 };
 
-WantedRows Wanted(const QList<QuestionRow> &rows, const QList<bool> &marks)
+// The rows as the engine would hold them, each once: a row that repeats an
+// earlier row of the batch is marked at once and needs no lookup.
+WantedRows Wanted(const QList<QuestionRow> &rows, QList<bool> &marks)
 {
     WantedRows wanted;
     wanted.questions.resize(rows.size());
     wanted.answers.resize(rows.size());
+    wanted.byKey.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        QByteArray question = rows.at(i).question.toUtf8();
+        QByteArray answer = rows.at(i).answer.toUtf8();
+        const qint64 key = RowKey(question, answer);
+        const auto [first, last] = wanted.byKey.equal_range(key);
+        marks[i] = std::any_of(first, last, [&](qsizetype earlier) { return wanted.Holds(earlier, question, answer); });
         if (marks.at(i))
             continue;
-        wanted.questions[i] = rows.at(i).question.toUtf8();
-        wanted.answers[i] = rows.at(i).answer.toUtf8();
-        wanted.byKey.insert(RowKey(wanted.questions.at(i), wanted.answers.at(i)), i);
+        wanted.questions[i] = std::move(question);
+        wanted.answers[i] = std::move(answer);
+        wanted.byKey.insert(key, i);
     }
     return wanted;
 }
@@ -113,15 +114,6 @@ QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<Que
     QList<bool> marks(rows.size(), false);
     if (rows.isEmpty())
         return marks;
-    // Repeats inside the batch first: they need no lookup.
-    QSet<QuestionRow> seen;
-    seen.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (seen.contains(rows.at(i)))
-            marks[i] = true;
-        else
-            seen.insert(rows.at(i));
-    }
     const WantedRows wanted = Wanted(rows, marks);
     connection.EnsureOpen();
     sqlite3 *db = connection.Handle();
