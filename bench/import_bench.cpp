@@ -6,9 +6,10 @@
 //   import_bench [lines] [baseline-seconds]
 //
 // The baseline stops after `baseline-seconds` (default 10) and its figure for
-// all lines is then extrapolated from the lines it stored.
+// all lines is then extrapolated from the lines it stored. Beside the import's
+// wall-clock time the program's CPU time (both threads) is printed: on a
+// machine other work keeps busy, it shows what the import itself costs.
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/messages.h"
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/store/question_lines.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using questionbank::TFormDao;
 
@@ -39,8 +41,7 @@ QString MakeText(int lines)
 
 int RowCount(platform::db::Connection &connection)
 {
-    platform::db::Query query(connection);
-    return questionbank::CountQuestions(query);
+    return questionbank::CountQuestions(connection);
 }
 
 } // namespace
@@ -68,15 +69,17 @@ int main(int argc, char *argv[])
 
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         form.suiButton1Click(&form);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
         if (recorder.shown() != QStringList{QStringLiteral("全部导入完毕。")} || RowCount(connection) != lines) {
             std::fprintf(stderr, "import failed: %s\n", qPrintable(recorder.shown().join(QLatin1Char('|'))));
             return 1;
         }
-        std::printf("import dialog, one transaction: %d lines in %.3f s (%.1f us/line)\n", lines, seconds,
-                    seconds * 1e6 / lines);
+        std::printf("import dialog, one transaction: %d lines in %.3f s (%.1f us/line; CPU %.3f s)\n", lines,
+                    seconds, seconds * 1e6 / lines, cpuSeconds);
     }
 
     // The parts of the handler: reading the box, splitting, storing.
@@ -96,8 +99,7 @@ int main(int argc, char *argv[])
         const double read = timer.nsecsElapsed() / 1e9;
         const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(boxText, questionbank::LineWithoutPlus::AnswerOnly);
         const double split = timer.nsecsElapsed() / 1e9 - read;
-        platform::db::Query query(connection);
-        questionbank::InsertQuestionRows(query, rows);
+        questionbank::InsertQuestionRows(connection, rows);
         const double store = timer.nsecsElapsed() / 1e9 - read - split;
         std::printf("  of which: box text %.3f s, splitting %.3f s, storing %.3f s\n", read, split, store);
     }
@@ -110,14 +112,13 @@ int main(int argc, char *argv[])
         platform::db::Connection connection;
         questionbank::OpenBank(connection, path, kPassword);
         questionbank::EnsureSearchIndex(connection);
-        platform::db::Query query(connection);
         const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::AnswerOnly);
 
         QElapsedTimer timer;
         timer.start();
         int stored = 0;
         for (const questionbank::QuestionRow &row : rows) {
-            questionbank::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(connection, row.question, row.answer);
             ++stored;
             if ((stored % 256) == 0 && timer.nsecsElapsed() / 1e9 > baselineLimit)
                 break;

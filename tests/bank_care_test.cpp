@@ -9,17 +9,20 @@
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/duplicate_rows.h"
-#include "support/bank_headers.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_search.h"
+#include "support/bank_headers.h"
 #include "support/test_bank.h"
-
-#include "platform/db/query.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using questionbank::QuestionRow;
 using Rows = QList<QuestionRow>;
@@ -65,8 +68,7 @@ ToolRun RunTool(const QStringList &arguments)
 
 qint64 IdOf(TestBank &bank, const QString &keyword)
 {
-    platform::db::Query query(bank.Connection());
-    const questionbank::QuestionRows found = questionbank::FindQuestions(query, keyword);
+    const questionbank::QuestionRows found = questionbank::FindQuestions(bank.Connection(), keyword);
     return found.ids.value(0, -1);
 }
 
@@ -83,7 +85,7 @@ private slots:
     void vanishedRowIsAClearError();
     void duplicatesAreMarked_data();
     void duplicatesAreMarked();
-    void bothLookupsAgreeOnABankWithoutIndex();
+    void bothLookupsAgreeOnABankWithoutKeys();
     void duplicatesCompareEveryCharacter_data();
     void duplicatesCompareEveryCharacter();
     void mergeAddsOnlyNewRowsAndTwiceAddsNothing();
@@ -100,7 +102,6 @@ private slots:
 void BankCareTest::searchReportsRowIdsInStep()
 {
     TestBank bank(kBank);
-    platform::db::Query query(bank.Connection());
     using questionbank::SearchPath;
     const struct {
         SearchPath path;
@@ -111,7 +112,7 @@ void BankCareTest::searchReportsRowIdsInStep()
                  {SearchPath::Trigrams, "ase", {3}}};
     for (const auto &c : cases) {
         const questionbank::QuestionRows found =
-            questionbank::FindQuestions(query, QString::fromUtf8(c.keyword), c.path);
+            questionbank::FindQuestions(bank.Connection(), QString::fromUtf8(c.keyword), c.path);
         QCOMPARE(found.ids, c.ids);
         QCOMPARE(found.questions.size(), c.ids.size());
     }
@@ -197,7 +198,7 @@ void BankCareTest::duplicatesAreMarked_data()
         {"Q\"引号", "a"},   // a quote in the phrase
     };
     const Marks marks = {true, false, false, false, true, false, false, true, false};
-    QTest::newRow("index") << questionbank::DuplicateLookup::Index << rows << marks;
+    QTest::newRow("key") << questionbank::DuplicateLookup::Key << rows << marks;
     QTest::newRow("scan") << questionbank::DuplicateLookup::Scan << rows << marks;
 }
 
@@ -213,10 +214,10 @@ void BankCareTest::duplicatesAreMarked()
     QCOMPARE(bank.Rows(), kBank); // looking changes nothing
 }
 
-void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
+void BankCareTest::bothLookupsAgreeOnABankWithoutKeys()
 {
     TestBank bank(kBank);
-    DropSearchIndex(bank.Connection());
+    bank.Execute(QStringLiteral("DROP TABLE faq_key"));
     const Rows rows = {{"乙题", "乙答"}, {"乙题", "x"}};
     QCOMPARE(questionbank::MarkDuplicates(bank.Connection(), rows), (Marks{true, false}));
 }
@@ -224,7 +225,7 @@ void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
 void BankCareTest::duplicatesCompareEveryCharacter_data()
 {
     QTest::addColumn<questionbank::DuplicateLookup>("lookup");
-    QTest::newRow("index") << questionbank::DuplicateLookup::Index;
+    QTest::newRow("key") << questionbank::DuplicateLookup::Key;
     QTest::newRow("scan") << questionbank::DuplicateLookup::Scan;
 }
 
@@ -340,6 +341,13 @@ void BankCareTest::toolRefusesBadInputClearly_data()
     QTest::newRow("tidy a missing bank") << QStringList{"tidy", "DIR/missing.db"} << "找不到题库";
     QTest::newRow("a source that looks like a bank but is not")
         << QStringList{"merge", "BANK", "DIR/broken.db"} << "不是能打开的题库";
+    // Sources that never end: refused at once, nothing read into memory.
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe as the source") << QStringList{"merge", "BANK", "DIR/pipe"} << "不是普通文件";
+    QTest::newRow("a device as the source") << QStringList{"merge", "BANK", "/dev/zero"} << "不是普通文件";
+#endif
+    QTest::newRow("a source past the size limit") << QStringList{"merge", "BANK", "DIR/large.bin"} << "上限";
+    QTest::newRow("a folder as the source") << QStringList{"merge", "BANK", "DIR"} << "不是普通文件";
 }
 
 void BankCareTest::toolRefusesBadInputClearly()
@@ -351,6 +359,15 @@ void BankCareTest::toolRefusesBadInputClearly()
     WriteFile(dir.filePath(QStringLiteral("source.txt")), "新+答\n");
     WriteFile(dir.filePath(QStringLiteral("broken.db")),
               kDisguise + QByteArray(100, 'x'));
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+#endif
+    {
+        // Sparse: large without taking the disk.
+        QFile large(dir.filePath(QStringLiteral("large.bin")));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(questionbank::kMaxQuestionFileBytes + 1));
+    }
     const QByteArray before = ReadAll(target.Path());
     for (QString &argument : arguments) {
         argument.replace(QStringLiteral("BANK"), target.Path());
@@ -388,9 +405,8 @@ void BankCareTest::toolTidiesOnlyWithApply()
     target.Open(connection);
     QCOMPARE(questionbank::ReadAllRows(connection),
              (Rows{{"甲题", "甲答"}, {"乙题", "乙答"}, {"乙题", "别的答"}}));
-    platform::db::Query query(connection);
-    QCOMPARE(questionbank::CountQuestions(query), 3);
-    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("甲题")).questions.size(), 1);
+    QCOMPARE(questionbank::CountQuestions(connection), 3);
+    QCOMPARE(questionbank::FindQuestions(connection, QStringLiteral("甲题")).questions.size(), 1);
     connection.SetConnected(false);
 
     // A tidy bank: nothing to remove, no second backup.

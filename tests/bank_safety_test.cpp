@@ -125,6 +125,10 @@ private slots:
             << QStringLiteral("DROP TRIGGER faq_search_ai; "
                               "CREATE TRIGGER faq_search_ai AFTER INSERT ON t_faq BEGIN DELETE FROM t_faq; END")
             << QStringLiteral("faq_search_ai");
+        QTest::newRow("a key trigger that deletes every row")
+            << QStringLiteral("DROP TRIGGER faq_key_ad; "
+                              "CREATE TRIGGER faq_key_ad AFTER DELETE ON t_faq BEGIN DELETE FROM t_faq; END")
+            << QStringLiteral("faq_key_ad");
         QTest::newRow("t_faq a view whose trigger stores nothing")
             << QStringLiteral("ALTER TABLE t_faq RENAME TO kept; CREATE VIEW t_faq AS SELECT question, answer FROM kept;"
                               "CREATE TRIGGER t_faq_ignore INSTEAD OF INSERT ON t_faq BEGIN SELECT 1; END")
@@ -181,7 +185,7 @@ private slots:
                 error = e.message();
             }
         }
-        QCOMPARE(error, QStringLiteral("interrupted"));
+        QCOMPARE(error, QStringLiteral("这一步用时过长或被中止，没有执行；请再试一次。"));
         platform::db::Statement after(db, "SELECT 1"); // the budget ends with its scope
         QVERIFY(after.Step());
         sqlite3_close(db);
@@ -204,12 +208,12 @@ private slots:
         questionbank::PrepareQuestionBank(connection, dir.path());
         Query query(connection);
         if (import)
-            questionbank::InsertQuestionRows(query, kNewRows);
+            questionbank::InsertQuestionRows(connection, kNewRows);
         else
-            questionbank::RunAppendSequence(query, kNewRows.first().question, kNewRows.first().answer);
+            questionbank::RunAppendSequence(connection, kNewRows.first().question, kNewRows.first().answer);
         const Rows added = import ? kNewRows : kNewRows.mid(0, 1);
         QCOMPARE(questionbank::ReadAllRows(connection), kRows + added);
-        const questionbank::QuestionRows found = questionbank::FindQuestions(query, QStringLiteral("新第0题"));
+        const questionbank::QuestionRows found = questionbank::FindQuestions(connection, QStringLiteral("新第0题"));
         QCOMPARE(found.questions, QStringList{added.first().question});
         platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
     }
@@ -221,10 +225,9 @@ private slots:
         const Rows hostile{{nul, nul}, {QStringLiteral("'); DROP TABLE t_faq; --"), QStringLiteral("%s%d\\\"")},
                            {QString(70000, QChar(0x7B54)), QStringLiteral("\U0001F600 \t\r\n")}};
         TestBank bank;
-        Query query(bank.Connection());
-        questionbank::InsertQuestionRows(query, hostile);
+        questionbank::InsertQuestionRows(bank.Connection(), hostile);
         for (const QuestionRow &row : hostile)
-            questionbank::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(bank.Connection(), row.question, row.answer);
         QCOMPARE(bank.Rows(), hostile + hostile);
     }
 
@@ -256,7 +259,6 @@ private slots:
                 Connection connection;
                 if (path != WritePath::Startup)
                     questionbank::PrepareQuestionBank(connection, dir.path());
-                Query query(connection);
                 fault_vfs::Arm(k);
                 try {
                     switch (path) {
@@ -264,10 +266,10 @@ private slots:
                         questionbank::PrepareQuestionBank(connection, dir.path());
                         break;
                     case WritePath::Add:
-                        questionbank::RunAppendSequence(query, added.first().question, added.first().answer);
+                        questionbank::RunAppendSequence(connection, added.first().question, added.first().answer);
                         break;
                     case WritePath::Import:
-                        questionbank::InsertQuestionRows(query, added);
+                        questionbank::InsertQuestionRows(connection, added);
                         break;
                     case WritePath::IndexBuild:
                         questionbank::EnsureSearchIndex(connection);

@@ -3,11 +3,12 @@
 // in step with adds, imports, deletions, changes made by other programs and
 // rebuilds; the same answers without an index; and `orvalin-bank find`.
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
+#include "support/read_file.h"
 #include "support/test_bank.h"
 
 #include <QProcess>
@@ -66,6 +67,7 @@ private slots:
     void importAfterOtherProgramsChanges_data();
     void importAfterOtherProgramsChanges();
     void rebuildAndOlderBanks();
+    void readOnlyLookupSeesRowsNotIndexedYet();
     void bankToolFind();
 };
 
@@ -196,11 +198,10 @@ void LookupBankTest::indexFollowsTheProgramsWrites()
     TestBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
-    platform::db::Query query(connection);
-    questionbank::RunAppendSequence(query, "光合作用需要哪种气体", "二氧化碳");
+    questionbank::RunAppendSequence(connection, "光合作用需要哪种气体", "二氧化碳");
     QCOMPARE(FirstAnswer(connection, "光合作用需要哪种气體"), QString("二氧化碳"));
 
-    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+    questionbank::InsertQuestionRows(connection, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
     // The import brought the index up to date in its own transaction.
     platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
     QVERIFY(noted.Step());
@@ -251,8 +252,7 @@ void LookupBankTest::importAfterOtherProgramsChanges()
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::ExecuteScript(connection.Handle(), script.toUtf8().constData());
-    platform::db::Query query(connection);
-    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+    questionbank::InsertQuestionRows(connection, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
 
     platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
     QVERIFY(noted.Step());
@@ -281,24 +281,47 @@ void LookupBankTest::rebuildAndOlderBanks()
     platform::db::Connection connection;
     bank.Open(connection);
     sqlite3 *db = connection.Handle();
-    questionbank::RebuildLookupIndex(db);
+    questionbank::RebuildLookupIndex(connection);
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
 
     // A bank made before banks had the index: the lookup compares every row
     // and finds the same answers, then the start-up gives it the index.
     platform::db::ExecuteScript(db, "DROP TRIGGER faq_lookup_ai; DROP TABLE faq_lookup_pairs;");
-    QVERIFY(!questionbank::HasLookupIndex(db));
+    QVERIFY(!questionbank::HasLookupIndex(connection));
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
     QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
     QVERIFY(questionbank::EnsureLookupIndex(connection));
-    QVERIFY(questionbank::HasLookupIndex(db));
+    QVERIFY(questionbank::HasLookupIndex(connection));
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
     QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
+}
+
+// A bank opened read-only cannot bring its index up to date: a row another
+// program added (noted, not folded yet) is found all the same, and the bank
+// keeps every byte.
+void LookupBankTest::readOnlyLookupSeesRowsNotIndexedYet()
+{
+    TestBank bank(kRows);
+    {
+        platform::db::Connection connection;
+        bank.Open(connection);
+        platform::db::ExecuteScript(connection.Handle(),
+                                    "INSERT INTO t_faq(question, answer) VALUES('火星是太阳系的第几颗行星？', '第四颗')");
+    }
+    const QByteArray before = ReadAll(bank.Path());
+    platform::db::Connection reader;
+    questionbank::OpenBankToRead(reader, bank.Path(), QString::fromLatin1(questionbank::kDatabasePassword));
+    QVERIFY(questionbank::HasLookupIndex(reader));
+    QCOMPARE(FirstAnswer(reader, "火星是第几颗行星"), QString("第四颗"));
+    QCOMPARE(FirstAnswer(reader, "唐朝的开国黄帝"), QString("李渊"));
+    reader.SetConnected(false);
+    QCOMPARE(ReadAll(bank.Path()), before);
 }
 
 void LookupBankTest::bankToolFind()
 {
     TestBank bank(kRows);
+    const QByteArray before = ReadAll(bank.Path());
     const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
     auto run = [&](const QStringList &args) {
         QProcess find;
@@ -324,6 +347,7 @@ void LookupBankTest::bankToolFind()
     std::tie(status, out) = run({"find", "--limit", "zero", bank.Path(), "开国"});
     QCOMPARE(status, 2);
     QCOMPARE(out, QByteArray());
+    QCOMPARE(ReadAll(bank.Path()), before); // a command that only reads writes nothing
 }
 
 QTEST_GUILESS_MAIN(LookupBankTest)

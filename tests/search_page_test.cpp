@@ -2,7 +2,6 @@
 // two numbered lists, moving through them, and the count set at start-up.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -96,6 +95,7 @@ private slots:
     void specialCharactersKeepTheirMeaning_data();
     void specialCharactersKeepTheirMeaning();
     void selectingAQuestionSelectsItsAnswer();
+    void keywordBoxLeadsToTheResults();
     void extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch();
     void countIsFixedAtStartUp();
     void emptyBankShowsZeroAndFindsNothing();
@@ -135,8 +135,9 @@ void SearchPageTest::controlsSitWhereThePageSays()
     QCOMPARE(f.Label18->font().bold(), true);
     QCOMPARE(f.LabQ->palette().color(QPalette::WindowText), platform::colors::Green);
     QCOMPARE(f.LabNum->palette().color(QPalette::WindowText), platform::colors::Navy);
+    // From the keyword box straight to the results.
     QCOMPARE(TabOrderFrom(f.EdtFound, 5),
-             (QList<QWidget *>{f.EdtFound, f.BtnAdd, f.MemoAnswer, f.MemoQuestion, f.suiButton2}));
+             (QList<QWidget *>{f.EdtFound, f.MemoQuestion, f.MemoAnswer, f.BtnAdd, f.suiButton2}));
     QCOMPARE(f.MemoQuestion->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(f.MemoAnswer->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!f.LabQ->isVisible());
@@ -270,6 +271,27 @@ void SearchPageTest::selectingAQuestionSelectsItsAnswer()
     QCOMPARE(QApplication::focusWidget(), questions);
 }
 
+void SearchPageTest::keywordBoxLeadsToTheResults()
+{
+    ShownWindow w(kRows);
+    w.Type(QStringLiteral("题目"));
+    QCOMPARE(w.form.QuestionLines->rowCount(), 4);
+    QListView *questions = w.form.MemoQuestion;
+    w.form.EdtFound->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.form.EdtFound);
+    QTest::keyClick(w.form.EdtFound, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), questions);
+
+    w.form.EdtFound->setFocus();
+    QTest::keyClick(w.form.EdtFound, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), questions);
+    QCOMPARE(questions->currentIndex().row(), 0);
+    QCOMPARE(w.form.MemoAnswer->selectionModel()->selectedRows().value(0).row(), 0);
+    QTest::keyClick(questions, Qt::Key_Down);
+    QCOMPARE(questions->currentIndex().row(), 1);
+    QCOMPARE(w.form.EdtFound->text(), QStringLiteral("题目")); // the keyword stays
+}
+
 void SearchPageTest::extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch()
 {
     ShownWindow w(kRows);
@@ -307,8 +329,7 @@ void SearchPageTest::countIsFixedAtStartUp()
     QVERIFY(questionbank::HasSearchIndex(*w.form.ADOConnection1));
 
     w.Type(QStringLiteral("中国"));
-    platform::db::Query other(*w.form.ADOConnection1);
-    questionbank::RunAppendSequence(other, QStringLiteral("新加的中国题"), QStringLiteral("新"));
+    questionbank::RunAppendSequence(*w.form.ADOConnection1, QStringLiteral("新加的中国题"), QStringLiteral("新"));
     QCOMPARE(w.form.LabNum->text(), QStringLiteral("目前该题库中存有题目：14条"));
     QCOMPARE(w.form.QuestionLines->rowCount(), 2); // unchanged until the next search
     w.Type(QStringLiteral("国题"));

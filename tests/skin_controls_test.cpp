@@ -1,6 +1,7 @@
 // The skinned controls: the tab control's layout and its pageShown signal,
 // memo lines, borders, and the button's accelerator.
 #include "platform/skin/skin.h"
+#include "support/type_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -150,9 +151,7 @@ void SkinControlsTest::readOnlyMemoStaysSelectable()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("由于某些宝宝\nsecond"));
     QTest::keyClick(&memo, Qt::Key_X);
     // Text committed by an input method cannot replace the selection either.
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("改"));
-    QCoreApplication::sendEvent(&memo, &commit);
+    CommitText(&memo, QStringLiteral("改"));
     QCOMPARE(memo.Lines(), QStringList({QStringLiteral("由于某些宝宝"), QStringLiteral("second")}));
 }
 

@@ -1,18 +1,20 @@
-# Sourced by the demo scripts (reading-demo, bank-care-demo): a virtual X
-# display (Xvfb) with the openbox window manager, and Orvalin started there on
-# a scratch copy of the shipped bank with settings of its own, "速查" open.
-# Everything started here ends, and the scratch folder goes, when the script
-# ends.
+# Sourced by the demo scripts (reading-demo, bank-care-demo): Orvalin started
+# on the virtual desktop (virtual-desktop.sh) on a scratch copy of the shipped
+# bank with settings of its own, "速查" open. Everything started here ends, and
+# the scratch folder goes, when the script ends.
 #
 #   demo_build BUILD            builds what the demo runs; sets $root, $build, $work
-#   demo_desktop DISPLAY SIZE   Xvfb on :DISPLAY at SIZE (WxHxDEPTH) with openbox
+#   demo_desktop NUMBER SIZE    Xvfb on :NUMBER at SIZE (WxHxDEPTH) with openbox
 #   demo_orvalin_lookup         starts Orvalin with "速查"; sets $lookup (its window),
 #                               the main window minimized as while playing
+#   demo_pids                   processes the demo starts itself, ended at exit
+
+source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
 
 demo_pids=()
 demo_cleanup() {
   for pid in "${demo_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  virtual_desktop_stop
   if [ -n "${work:-}" ]; then rm -rf "$work"; fi
 }
 
@@ -26,14 +28,9 @@ demo_build() {
 }
 
 demo_desktop() {
-  local display=":$1"
-  Xvfb "$display" -screen 0 "$2" -nolisten tcp >/dev/null 2>&1 &
-  demo_pids+=($!)
-  export DISPLAY="$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
-  demo_pids+=($!)
-  sleep 1
+  virtual_desktop_start "$2" "$1"
+  # After virtual_desktop_start, which sets its own: the demo's ends it too.
+  trap demo_cleanup EXIT
 }
 
 demo_orvalin_lookup() {

@@ -3,6 +3,7 @@
 // The quick-lookup window's parts, read by their object names.
 
 #include "questionbank/bank_care/bank_merge_action.h"
+#include "questionbank/bank_care/result_editing.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
 #include "support/named_child.h"
 
@@ -30,6 +31,10 @@ inline QToolButton *MenuButton(const QObject *window) { return Named<QToolButton
 inline questionbank::BankMergeAction *Merge(const QObject *window)
 {
     return Named<questionbank::BankMergeAction>(window, "BankMerge");
+}
+inline questionbank::ResultEditing *ResultEdit(const QObject *window)
+{
+    return Named<questionbank::ResultEditing>(window, "ResultEdit");
 }
 // The reading controls it holds (none in a build without text recognition).
 inline QPushButton *PickRegionButton(const QObject *window) { return Named<QPushButton>(window, "PickRegionButton"); }

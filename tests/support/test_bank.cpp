@@ -1,6 +1,7 @@
 #include "support/test_bank.h"
 
-#include "platform/db/query.h"
+#include "platform/db/query.h" // LikeContaining
+#include "platform/db/statement.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
@@ -34,8 +35,7 @@ QList<questionbank::QuestionRow> TestBank::Rows()
 
 void TestBank::Execute(const QString &statement)
 {
-    platform::db::Query query(Connection());
-    platform::db::RunCommandSequence(query, statement);
+    platform::db::Statement(Connection(), statement).Run();
 }
 
 void TestBank::RefuseInsertsOf(const QString &text)
@@ -56,28 +56,25 @@ void TestBank::AcceptAllInserts()
 
 QList<questionbank::QuestionRow> TestBank::Search(const QString &keyword)
 {
-    platform::db::Query query(Connection());
-    platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq where question like ?"),
-                                   {platform::db::LikeContaining(keyword)});
+    platform::db::Statement select(Connection(),
+                                   QStringLiteral("SELECT question, answer FROM t_faq WHERE question LIKE ?"));
+    select.Bind(1, platform::db::LikeContaining(keyword));
     QList<questionbank::QuestionRow> rows;
-    for (query.First(); !query.Eof(); query.Next())
-        rows.append({query.FieldAsString(QStringLiteral("question")), query.FieldAsString(QStringLiteral("answer"))});
+    while (select.Step())
+        rows.append({select.ColumnText(0), select.ColumnText(1)});
     return rows;
 }
 
 int TestBank::Count()
 {
-    platform::db::Query query(Connection());
-    return questionbank::CountQuestions(query);
+    return questionbank::CountQuestions(Connection());
 }
 
 void DropSearchIndex(platform::db::Connection &connection)
 {
-    platform::db::Query query(connection);
-    for (const char *statement :
-         {"DROP TRIGGER faq_search_ai", "DROP TRIGGER faq_search_ad", "DROP TRIGGER faq_search_au",
-          "DROP TABLE faq_search_terms", "DROP TABLE faq_search"})
-        platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
+    platform::db::ExecuteScript(connection.Handle(),
+                                "DROP TRIGGER faq_search_ai; DROP TRIGGER faq_search_ad; DROP TRIGGER faq_search_au;"
+                                "DROP TABLE faq_search_terms; DROP TABLE faq_search");
 }
 
 namespace questionbank {

@@ -4,14 +4,18 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
 namespace platform::db {
 
-// Raises platform::Error when `password` does not give access to the database
-// just opened from `path` as `db`.
-using AccessCheck = std::function<void(sqlite3 *db, const QString &password, const QString &path)>;
+class Connection;
+
+// Raises platform::Error when the password `connection` was told does not
+// give access to the database it has just opened (Path() and Password() say
+// what it was told).
+using AccessCheck = std::function<void(Connection &connection)>;
 
 // What a database needs beyond its path and password to be opened. The
 // defaults open a plain SQLite file through the engine's own file access and
@@ -25,6 +29,10 @@ struct OpenRules {
     // A missing file is made, as a new empty database (only to make a new
     // bank); otherwise it is an error.
     bool create = false;
+    // Opened for reading only: nothing is ever written to the file (checks
+    // of a file that must not change, commands that only read, a file the
+    // user may not write).
+    bool readOnly = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -47,7 +55,14 @@ public:
     void SetConnectionString(const QString &connectionString);
     // The four pieces naming the database set; empty while none is set.
     QString ConnectionString() const;
+    // The database's path and password, as set (empty while none is set).
+    const QString &Path() const { return path_; }
+    const QString &Password() const { return password_; }
     void SetOpenRules(OpenRules rules); // while closed
+
+    // Keeps `guard` (a lock on the database's file, say) alive until the
+    // connection is given another guard or destroyed; an empty one lets go.
+    void KeepWithDatabase(std::shared_ptr<void> guard) { guard_ = std::move(guard); }
 
     void SetConnected(bool connected); // false closes, true opens
     bool Connected() const { return db_ != nullptr; }
@@ -70,6 +85,7 @@ private:
     QString path_;
     QString password_;
     OpenRules rules_;
+    std::shared_ptr<void> guard_;
     sqlite3 *db_ = nullptr;
 };
 
@@ -80,7 +96,7 @@ void OpenDefensively(sqlite3 *db);
 
 // Bounds the work of the statements run on `db` while it lives: one that
 // takes more than `thousands` thousand engine steps is interrupted (raising
-// the engine's "interrupted"). Checks of a file from elsewhere run under one,
+// the error for an interrupted step, EngineMessage). Checks of a file from elsewhere run under one,
 // so that a crafted file cannot hang them.
 class StepBudget {
 public:

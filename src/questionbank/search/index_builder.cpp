@@ -2,7 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -65,17 +67,19 @@ void IndexBuilder::Build()
         platform::db::ExecuteScript(db, kPartCache);
         sqlite3_progress_handler(db, 1000, StopRequested, &stop_);
 
-        // The search index first (rows over the table), then the lookup
-        // index (rows folded): the progress counts both.
-        const bool searchIndex = ReadIndexState(db) != IndexState::Complete;
+        // The search index first (rows over the table), then the key index
+        // (rows keyed), then the lookup index (rows folded): the progress
+        // counts all three.
+        const bool searchIndex = ReadIndexState(connection) != IndexState::Complete;
         qint64 tableRows = 0;
         if (searchIndex) {
             platform::db::Statement count(db, "SELECT count(*) FROM t_faq");
             count.Step();
             tableRows = count.ColumnInt(0);
         }
-        const qint64 noted = BeginLookupIndexBuild(db);
-        const qint64 total = tableRows + noted;
+        const qint64 unkeyed = BeginKeyIndexBuild(connection);
+        const qint64 noted = BeginLookupIndexBuild(connection);
+        const qint64 total = tableRows + unkeyed + noted;
         qint64 done = 0;
         auto advance = [&](qint64 rows) {
             done += rows;
@@ -83,26 +87,32 @@ void IndexBuilder::Build()
             report([this, percent] { emit Progress(percent); });
         };
         if (searchIndex) {
-            qint64 front = BeginIndexBuild(db);
+            qint64 front = BeginIndexBuild(connection);
             for (;;) {
-                const IndexPart part = IndexRowsBelow(db, front, partRows_);
+                const IndexPart part = IndexRowsBelow(connection, front, partRows_);
                 advance(part.rows);
                 if (part.last)
                     break;
                 front = part.front;
             }
-            FinishIndexBuild(db);
+            FinishIndexBuild(connection);
         }
+        for (qint64 keyed; (keyed = CatchUpKeyPart(connection, partRows_)) > 0;)
+            advance(keyed);
         // Folding takes longer per row than indexing: smaller parts keep
         // the program's own writes from waiting long.
         const int lookupPart = qMax(1, partRows_ / 4);
-        for (qint64 folded; (folded = CatchUpLookupPart(db, lookupPart)) > 0;)
+        for (qint64 folded; (folded = CatchUpLookupPart(connection, lookupPart)) > 0;)
             advance(folded);
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         built = true;
     } catch (...) {
         // Stopped, or an engine that cannot build the index (no full-text
-        // module, a read-only bank): searches keep scanning the table.
+        // module, a read-only bank, a full disk): searches keep scanning the
+        // table. A stop asked for is no news; anything else is logged.
+        if (!stop_)
+            qWarning("orvalin：索引建立中止：%s",
+                     qUtf8Printable(platform::ExceptionMessage(std::current_exception())));
     }
     report([this, built] {
         running_ = false;

@@ -1,6 +1,7 @@
 #include "questionbank/search/search_page.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "platform/skin/skin.h"
@@ -11,12 +12,14 @@
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QShortcut>
 
 namespace questionbank {
 
@@ -149,11 +152,21 @@ void SearchPage::BuildControls()
             LabQ->show();
     });
 
-    QWidget::setTabOrder(EdtFound, BtnAdd);
-    QWidget::setTabOrder(BtnAdd, MemoAnswer);
-    QWidget::setTabOrder(MemoAnswer, MemoQuestion);
-    QWidget::setTabOrder(MemoQuestion, suiButton2);
+    // From the keyword box, Tab and Down go on to the results.
+    QWidget::setTabOrder(EdtFound, MemoQuestion);
+    QWidget::setTabOrder(MemoQuestion, MemoAnswer);
+    QWidget::setTabOrder(MemoAnswer, BtnAdd);
+    QWidget::setTabOrder(BtnAdd, suiButton2);
     QWidget::setTabOrder(suiButton2, BtnLookup);
+    auto *down = new QShortcut(QKeySequence(Qt::Key_Down), EdtFound, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(down, &QShortcut::activated, this, [this] {
+        MemoQuestion->setFocus(Qt::TabFocusReason);
+        if (QuestionLines->rowCount() == 0 || MemoQuestion->selectionModel()->hasSelection())
+            return;
+        const QModelIndex current = MemoQuestion->currentIndex();
+        MemoQuestion->selectionModel()->setCurrentIndex(current.isValid() ? current : QuestionLines->index(0),
+                                                        QItemSelectionModel::ClearAndSelect);
+    });
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &SearchPage::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,
@@ -176,7 +189,7 @@ void SearchPage::Reset()
 
 // The count of the bank, read when the window is first shown; every later
 // change of the bank refreshes it. A bank opened for the first time by this
-// version gets its search and lookup indexes here, once: a small bank at
+// version gets its search, key and lookup indexes here, once: a small bank at
 // once, a larger one on a thread of its own while the page shows how far it
 // has come, so that no keystroke has to wait for them.
 void SearchPage::ShowQuestionCount()
@@ -189,13 +202,17 @@ void SearchPage::ShowQuestionCount()
     if (IndexBuild != nullptr)
         return;
     connection_.EnsureOpen();
-    const bool lookupReady = LookupIndexReady(connection_.Handle());
+    const bool lookupReady = LookupIndexReady(connection_);
+    const bool keysReady = KeyIndexReady(connection_);
     if (lookupReady)
         EnsureLookupIndex(connection_); // the few noted rows
-    if (HasSearchIndex(connection_) && lookupReady)
+    if (keysReady)
+        EnsureKeyIndex(connection_); // the few noted rows
+    if (HasSearchIndex(connection_) && lookupReady && keysReady)
         return;
-    if (CountQuestions(query_) <= kIndexAtOnceRows) {
+    if (CountQuestions(query_.GetConnection()) <= kIndexAtOnceRows) {
         EnsureSearchIndex(connection_);
+        EnsureKeyIndex(connection_);
         EnsureLookupIndex(connection_);
         return;
     }
@@ -287,7 +304,7 @@ void SearchPage::BuildResultEditing()
 
 void SearchPage::RefreshQuestionCount()
 {
-    const int count = CountQuestions(query_);
+    const int count = CountQuestions(query_.GetConnection());
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
 

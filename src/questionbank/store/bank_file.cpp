@@ -2,19 +2,20 @@
 #include "questionbank/store/question_lines.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_inspection.h"
 #include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -31,20 +32,22 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
             connection.SetOpenRules(rules);
             connection.SetDatabase(path, password);
             platform::db::AllOrNothing(connection, "create_bank", [&] {
-                sqlite3 *db = connection.Handle();
                 for (const SchemaObject &object : BankTables())
-                    platform::db::ExecuteScript(db, object.sql.toUtf8().constData());
-                platform::db::ExecuteScript(db, "INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)");
-                WriteAccessRecord(db, password);
-                platform::db::Statement insert(db, "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
+                    platform::db::Statement(connection, object.sql).Run();
+                platform::db::Statement(connection, QStringLiteral("INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)"))
+                    .Run();
+                WriteAccessRecord(connection, password);
+                platform::db::Statement insert(connection,
+                                               QStringLiteral("INSERT INTO t_faq(question, answer) VALUES(?, ?)"));
                 for (const QuestionRow &row : rows) {
                     insert.BindText(1, row.question);
                     insert.BindText(2, row.answer);
                     insert.Run();
                     insert.Reset();
                 }
-                CreateSearchIndex(db); // without it, searches scan the table
-                CreateLookupIndex(db); // without it, lookups compare every row
+                CreateSearchIndex(connection); // without it, searches scan the table
+                CreateLookupIndex(connection); // without it, lookups compare every row
+                CreateKeyIndex(connection);    // without it, duplicate checks compare every row
             });
         }
         DisguiseDbHeader(path);
@@ -60,20 +63,31 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
 void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password)
 {
     connection.SetConnected(false);
+    const HeaderForm before = ReadHeaderForm(path);
     RestoreDbHeader(path);
-    PointAtBank(connection, path, password);
-    connection.SetConnected(true);
+    try {
+        PointAtBank(connection, path, password);
+        connection.SetConnected(true);
+        // The engine opens a bank whose end is missing and fails only when
+        // it reaches the missing pages.
+        if (IsCutShort(path)) {
+            connection.SetConnected(false);
+            platform::RaiseError(QStringLiteral("题库 %1 已损坏（%2），程序没有打开它；请换用这个题库的备份。")
+                                     .arg(QDir::toNativeSeparators(path), CutShortDamage()));
+        }
+    } catch (const platform::Error &) {
+        PutBackHeader(path, before);
+        throw;
+    }
     DisguiseDbHeader(path);
 }
 
 QList<QuestionRow> ReadAllRows(platform::db::Connection &connection)
 {
-    platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select question, answer from t_faq"));
+    platform::db::Statement select(connection, QStringLiteral("select question, answer from t_faq"));
     QList<QuestionRow> rows;
-    for (query.First(); !query.Eof(); query.Next())
-        rows.append({query.FieldAsString(QStringLiteral("question")),
-                     query.FieldAsString(QStringLiteral("answer"))});
+    while (select.Step())
+        rows.append({select.ColumnText(0), select.ColumnText(1)});
     return rows;
 }
 

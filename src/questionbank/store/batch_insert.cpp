@@ -2,13 +2,14 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <future>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -51,40 +52,67 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
-void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+// What the lookup and key indexes store of appended rows, computed from the
+// rows alone.
+struct AppendedForms {
+    QList<LookupForms> lookup; // empty when the bank has no lookup index
+    QList<qint64> keys;        // empty when the bank has no key index
+};
+
+void AppendQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    sqlite3 *db = query.GetConnection().Handle();
-    if (!HasLookupIndex(db)) {
-        InsertInOneStatement(db, rows);
-        return;
-    }
-    // The lookup index takes the new rows in the same transaction. Their
-    // questions are folded on another thread while the rows are written (or
-    // here, after them, when no thread can be had).
-    std::future<QList<LookupForms>> folding =
-        std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
+    // The lookup and key indexes take the new rows in the same transaction.
+    // Their questions are folded and their keys computed on another thread
+    // while the rows are written (or here, after them, when no thread can
+    // be had).
+    const bool lookup = HasLookupIndex(connection);
+    const bool keyed = HasKeyIndex(connection);
+    std::future<AppendedForms> forms =
+        std::async(std::launch::async | std::launch::deferred, [&rows, lookup, keyed] {
+            AppendedForms computed;
+            if (lookup)
+                computed.lookup = FoldForLookup(rows);
+            if (keyed)
+                computed.keys = RowKeys(rows);
+            return computed;
+        });
     const qint64 largestBefore = InsertInOneStatement(db, rows);
-    IndexAppendedRows(db, largestBefore, folding.get());
+    const qint64 lastInserted = sqlite3_last_insert_rowid(db);
+    const AppendedForms computed = forms.get();
+    if (lookup)
+        IndexAppendedRows(connection, largestBefore, computed.lookup);
+    if (keyed)
+        KeyAppendedRows(connection, largestBefore, lastInserted, computed.keys);
 }
 
-void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    platform::db::Connection &connection = query.GetConnection();
     RepairingSearchIndex(connection, [&] {
-        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(query, rows); });
+        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(connection, rows); });
     });
 }
 
-void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
+qint64 RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer)
 {
-    RepairingSearchIndex(query.GetConnection(), [&] {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"), {question, answer});
+    qint64 id = 0;
+    RepairingSearchIndex(connection, [&] {
+        // The row and its key in one transaction.
+        platform::db::AllOrNothing(connection, "row_append", [&] {
+            platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"));
+            insert.BindText(1, question);
+            insert.BindText(2, answer);
+            insert.Run();
+            id = sqlite3_last_insert_rowid(connection.Handle());
+            CatchUpKeyIndex(connection);
+        });
     });
+    return id;
 }
 
 } // namespace questionbank

@@ -99,4 +99,15 @@ void SignPlainDatabase(const QString &path)
     WriteHeader(path, kJet, {HeaderForm::PlainDatabase});
 }
 
+void PutBackHeader(const QString &path, HeaderForm before)
+{
+    if (before != HeaderForm::Disguise && before != HeaderForm::PlainDatabase)
+        return;
+    try {
+        WriteHeader(path, before == HeaderForm::Disguise ? kDisguise : kPlainMagic, {HeaderForm::Jet});
+    } catch (const platform::Error &) {
+        // The failed opening says what is wrong; the signature stays.
+    }
+}
+
 } // namespace questionbank
