@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/shown_report.h"
 #include "platform/single_instance.h"
 #include "questionbank/store/bank_place.h"
 #include "questionbank/store/startup.h"
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
             return;
         }
         windows.FormBaby->ShowFirst();
+        platform::ReportWhenShown(*windows.FormBaby);
         if (options.lookup)
             CarryOut(LaunchRequest::kShowQuickLookup, windows);
         app.exec();
