@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/messages.h"
 #include "platform/webview/webview.h"
+#include "questionbank/reading/screen_reader.h"
 #include "questionbank/search/search_result_model.h"
 #include "support/search_support.h"
 
@@ -53,6 +54,7 @@ private slots:
     void notesButtonBringsTheNotesPageForward();
     void sizeLimits();
     void dialogsAreCreatedHiddenOnTheMainWindowsConnection();
+    void startDoesNotLoadTheReadingModel();
 
 private:
     // The windows' bank folder: empty, so their start-up finds no bank.
@@ -236,4 +238,22 @@ void MainWindowTest::dialogsAreCreatedHiddenOnTheMainWindowsConnection()
 }
 
 QTEST_MAIN(MainWindowTest)
+// The recognition model is large and only reading the screen needs it: a
+// start (the windows made, the main window shown, the event loop run) does
+// not load it.
+void MainWindowTest::startDoesNotLoadTheReadingModel()
+{
+    if (!ScreenReadingControls::Built())
+        QSKIP("built without text recognition");
+    AppWindows windows;
+    CreateWindows(windows, noBank_.path());
+    windows.FormBaby->ShowFirst();
+    QTest::qWait(200);
+    const questionbank::ScreenReader *reader = windows.ScreenReading->Reader();
+    if (reader == nullptr)
+        QSKIP("no recognition model installed");
+    QVERIFY(!reader->ModelRequested());
+    QVERIFY(!reader->ModelReady());
+}
+
 #include "main_window_test.moc"

@@ -13,7 +13,12 @@ namespace platform {
 
 void PrepareProcess()
 {
+#ifdef ORVALIN_WITH_WEBENGINE
+    // The web engine draws with OpenGL contexts shared with the windows'.
+    // Only for it: the shared context is made with the application and loads
+    // the OpenGL driver (tens of megabytes for a software one) at start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
 #if defined(Q_OS_UNIX)
     // The web engine refuses to run as root with its sandbox on and would end
     // the whole process; switch the sandbox off only in that case.
