@@ -7,7 +7,10 @@
 //    proportional set sizes (Pss in /proc/PID/smaps_rollup) of the process
 //    and every process it started (the web engine runs helpers).
 //
-//   first_window_bench [--runs N] [--hold SECONDS] [[NAME=]PROGRAM ...]
+//   first_window_bench [--runs N] [--hold SECONDS] [--holds N] [[NAME=]PROGRAM ...]
+//
+// --runs starts (default 7) are timed, then --holds starts (default 3) are
+// held for --hold seconds (default 10) and their memory's median reported.
 //
 // Without programs it measures hello_window, this build's orvalin and, when
 // it is built beside this one, build-noweb's orvalin; the first program is
@@ -37,7 +40,7 @@ struct Program {
     QString executable; // the copy that runs
     QString home;
     QList<double> shownMs;
-    double pssMb = 0;
+    QList<double> pssMb; // one per held start
     int processes = 0;
 };
 
@@ -151,8 +154,8 @@ double RunOnce(Program &program, int holdMs)
         qint64 kb = 0;
         for (const qint64 member : tree)
             kb += PssKb(member);
-        program.pssMb = double(kb) / 1024.0;
-        program.processes = int(tree.size());
+        program.pssMb.append(double(kb) / 1024.0);
+        program.processes = std::max(program.processes, int(tree.size()));
     }
     EndTree(pid, process);
     return shown;
@@ -199,6 +202,7 @@ int main(int argc, char **argv)
     };
     const int runs = option("--runs", 7);
     const int holdMs = option("--hold", 10) * 1000;
+    const int holds = option("--holds", 3);
 
     const QDir benchDir(QCoreApplication::applicationDirPath());
     QStringList executables = arguments;
@@ -244,19 +248,22 @@ int main(int argc, char **argv)
                 program.shownMs.append(ms);
         }
     }
-    for (Program &program : programs)
-        RunOnce(program, holdMs);
+    for (int hold = 0; hold < holds; ++hold) {
+        for (Program &program : programs)
+            RunOnce(program, holdMs);
+    }
 
     const double yardstick = Median(programs.front().shownMs);
     std::printf("\n%-16s %12s %20s %9s %16s\n", "program", "shown (med)", "min - max", "x first", "Pss after hold");
     for (const Program &program : programs) {
         const double median = Median(program.shownMs);
         const auto [low, high] = std::minmax_element(program.shownMs.begin(), program.shownMs.end());
-        std::printf("%-16s %9.0f ms %9.0f - %6.0f ms %8.2fx %9.1f MB (%d processes)\n", qPrintable(program.label),
+        std::printf("%-16s %9.0f ms %9.0f - %6.0f ms %8.2fx %9.1f MB (up to %d processes)\n", qPrintable(program.label),
                     median, program.shownMs.isEmpty() ? -1.0 : *low, program.shownMs.isEmpty() ? -1.0 : *high,
-                    yardstick > 0 ? median / yardstick : 0.0, program.pssMb, program.processes);
+                    yardstick > 0 ? median / yardstick : 0.0, Median(program.pssMb), program.processes);
     }
-    std::printf("runs: %d each (in turns), memory %d s after the start; load average after: %s\n", runs,
-                holdMs / 1000, qPrintable(LoadAverage()));
+    std::printf("runs: %d each (in turns); memory %d s after the start, median of %d starts;"
+                " load average after: %s\n",
+                runs, holdMs / 1000, holds, qPrintable(LoadAverage()));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The yardstick of the first-window benchmark: a Qt Widgets "hello world"
 // (one label in a window), shown and reported the way the program reports
 // its own first window.
-#include "platform/shown_report.h"
+#include "platform/first_paint.h"
 
 #include <QApplication>
 #include <QLabel>
