@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/webview/webview.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -14,10 +16,7 @@ namespace platform {
 void PrepareProcess()
 {
 #ifdef ORVALIN_WITH_WEBENGINE
-    // The web engine draws with OpenGL contexts shared with the windows'.
-    // Only for it: the shared context is made with the application and loads
-    // the OpenGL driver (tens of megabytes for a software one) at start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareWebEngine();
 #endif
 #if defined(Q_OS_UNIX)
     // The web engine refuses to run as root with its sandbox on and would end
