@@ -216,8 +216,9 @@ int main(int argc, char **argv)
 
     x11test::X11Session display;
     if (!display.Start()) {
-        std::fprintf(stderr, "no X display: %s\n", qPrintable(display.Reason()));
-        return 1;
+        // Like the tests that need a display: skipped, not failed.
+        std::printf("skipped: %s\n", qPrintable(display.Reason()));
+        return 0;
     }
     QTemporaryDir root;
     QList<Program> programs;
