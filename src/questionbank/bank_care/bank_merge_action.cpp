@@ -1,12 +1,13 @@
 #include "questionbank/bank_care/bank_merge_action.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/work_thread.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_merge.h"
+#include "questionbank/store/worker_connection.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,9 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QThread>
 #include <QWidget>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -32,10 +31,6 @@ const QString kOneFile = QStringLiteral("一次只能合并一个文件，请只
 const QString kBusy = QStringLiteral("正在合并题库，请等它完成后再合并下一个文件。");
 const QString kDone = QStringLiteral("合并完毕：新增%1条，跳过%2条（题库中已有或重复）。");
 const QString kFailed = QStringLiteral("没有合并任何题目：%1");
-
-// A merge's pages stay in memory until it commits; written to the bank
-// before, they would lock the program's own searches out meanwhile.
-constexpr const char *kMergeCache = "PRAGMA cache_size = -65536";
 
 // The local files of a drag; none when anything else is dragged.
 QStringList LocalFiles(const QMimeData *mime)
@@ -55,11 +50,6 @@ bool SameFile(const QString &a, const QString &b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
-
-int StopRequested(void *stop)
-{
-    return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0;
 }
 
 } // namespace
@@ -85,8 +75,7 @@ BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *
 BankMergeAction::~BankMergeAction()
 {
     stop_ = true;
-    if (thread_ != nullptr)
-        thread_->wait();
+    thread_.reset(); // waits for the merge, which stops at once and changes nothing
 }
 
 void BankMergeAction::ChooseFile()
@@ -105,7 +94,7 @@ bool BankMergeAction::MergeFile(const QString &path)
     }
     // Its own rows are all there; and a copy of the open bank could catch
     // it in the middle of a write.
-    if (SameFile(path, platform::db::ParseConnectionString(connection_.ConnectionString()).path)) {
+    if (SameFile(path, AddressOf(connection_).path)) {
         platform::ShowMessage(kOpenBank.arg(name));
         return false;
     }
@@ -117,50 +106,34 @@ bool BankMergeAction::MergeFile(const QString &path)
 
 // Reading a large bank and storing its rows take seconds: both run on a
 // thread of their own, on a connection of its own to the bank, and the
-// outcome comes back queued to this object's thread.
+// outcome comes back to this object's thread.
 void BankMergeAction::Start(const QString &path)
 {
     action_->setEnabled(false);
     stop_ = false;
-    thread_ = QThread::create([this, path, connectionString = connection_.ConnectionString()] {
-        int added = 0;
-        int skipped = 0;
-        QString error;
-        try {
+    thread_ = std::make_unique<platform::WorkThread>(QStringLiteral("bank merge"), QThread::LowPriority);
+    thread_->RunThenCallback(
+        this,
+        [this, path, bank = AddressOf(connection_)] {
             const MergeSource source = ReadMergeSource(path);
-            platform::db::Connection connection;
-            connection.SetConnectionString(connectionString);
-            connection.SetOpenRules(BankOpenRules());
-            connection.EnsureOpen();
-            platform::db::ExecuteScript(connection.Handle(), kMergeCache);
-            sqlite3_progress_handler(connection.Handle(), 1000, StopRequested, &stop_);
-            const MergeResult result = MergeRows(connection, source.rows);
-            sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
-            added = result.added;
-            skipped = result.skipped;
-        } catch (const platform::Error &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, added, skipped, error] { Report(added, skipped, error); }, Qt::QueuedConnection);
-    });
-    thread_->setObjectName(QStringLiteral("bank merge"));
-    thread_->start(QThread::LowPriority);
+            const auto connection = OpenWorkerConnection(bank, WorkerUse::Writing, [this] { return stop_.load(); });
+            return MergeRows(*connection, source.rows);
+        },
+        [this](platform::Outcome<MergeResult> outcome) { Report(std::move(outcome)); });
     emit Started(path);
 }
 
-void BankMergeAction::Report(int added, int skipped, const QString &error)
+void BankMergeAction::Report(platform::Outcome<MergeResult> outcome)
 {
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
+    thread_.reset();
     action_->setEnabled(true);
-    if (error.isEmpty())
-        platform::ShowMessage(kDone.arg(added).arg(skipped));
-    else
-        platform::ShowErrorBox(kFailed.arg(error));
-    if (added > 0)
-        emit QuestionsChanged();
+    if (outcome.Failed()) {
+        platform::ShowErrorBox(kFailed.arg(outcome.error->message()));
+    } else {
+        platform::ShowMessage(kDone.arg(outcome.value->added).arg(outcome.value->skipped));
+        if (outcome.value->added > 0)
+            emit QuestionsChanged();
+    }
     emit Finished();
 }
 

@@ -8,12 +8,15 @@
 // and skipped. A file that cannot be read changes nothing and gets one
 // message.
 
+#include "platform/work_thread.h"
+#include "questionbank/store/bank_merge.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <memory>
 
 class QAction;
-class QThread;
 class QWidget;
 
 namespace platform::db {
@@ -55,13 +58,13 @@ protected:
 private:
     void ChooseFile();
     void Start(const QString &path);
-    void Report(int added, int skipped, const QString &error);
+    void Report(platform::Outcome<MergeResult> outcome);
 
     platform::db::Connection &connection_;
     QWidget *window_;
     QAction *action_;
-    QThread *thread_ = nullptr;
     std::atomic<bool> stop_{false};
+    std::unique_ptr<platform::WorkThread> thread_; // while a merge runs
 };
 
 } // namespace questionbank

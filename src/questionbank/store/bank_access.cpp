@@ -105,4 +105,9 @@ void PointAtBank(platform::db::Connection &connection, const QString &path, cons
     connection.SetDatabase(path, password);
 }
 
+BankAddress AddressOf(const platform::db::Connection &connection)
+{
+    return {connection.Path(), connection.Password()};
+}
+
 } // namespace questionbank
