@@ -95,37 +95,46 @@ private slots:
         QVERIFY(!select.Step());
     }
 
-    void failuresRaiseTheEngineMessage_data()
+    // Every failure is said in Chinese and says what to do, never in the
+    // engine's English; a fault of the program is said as such.
+    void failuresAreSaidInChinese_data()
     {
         QTest::addColumn<Body>("body");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // a part of it
         QTest::newRow("syntax") << Body([](sqlite3 *db) {
             Statement(db, "SELEC 1");
-        }) << QStringLiteral("near \"SELEC\": syntax error");
+        }) << QStringLiteral("不能执行这一步");
         QTest::newRow("empty text") << Body([](sqlite3 *db) {
             Statement(db, "  ");
-        }) << QStringLiteral("The query has no statement to run");
+        }) << QStringLiteral("程序出了意外的错误（数据库语句是空的）");
         QTest::newRow("second statement") << Body([](sqlite3 *db) {
             Statement(db, "SELECT 1; DELETE FROM t");
-        }) << QStringLiteral("A query runs one statement at a time");
+        }) << QStringLiteral("程序出了意外的错误（一次只能执行一条数据库语句）");
         QTest::newRow("bind beyond the parameters") << Body([](sqlite3 *db) {
             Statement(db, "SELECT ?").BindText(2, QStringLiteral("x"));
-        }) << QStringLiteral("column index out of range");
+        }) << QStringLiteral("程序出了意外的错误（数据库语句有误）");
         QTest::newRow("constraint on step") << Body([](sqlite3 *db) {
             Statement insert(db, "INSERT INTO u(a) VALUES('x')");
             insert.Run();
             insert.Reset();
             insert.Run();
-        }) << QStringLiteral("UNIQUE constraint failed: u.a");
+        }) << QStringLiteral("题库不接受这些文字");
         QTest::newRow("script") << Body([](sqlite3 *db) {
             platform::db::ExecuteScript(db, "SELECT 1; DROP TABLE none");
-        }) << QStringLiteral("no such table: none");
+        }) << QStringLiteral("不能执行这一步");
+        QTest::newRow("a rule of the file") << Body([](sqlite3 *db) {
+            platform::db::ExecuteScript(db, "CREATE TEMP TRIGGER no_y BEFORE INSERT ON u WHEN new.a = 'y' "
+                                            "BEGIN SELECT RAISE(ABORT, 'y 不行'); END");
+            Statement(db, "INSERT INTO u(a) VALUES('y')").Run();
+        }) << QStringLiteral("题库文件里的规则不允许这一步（“y 不行”）");
     }
-    void failuresRaiseTheEngineMessage()
+    void failuresAreSaidInChinese()
     {
         QFETCH(Body, body);
         QFETCH(QString, message);
-        QCOMPARE(ErrorText([&] { body(db_); }), message);
+        const QString said = ErrorText([&] { body(db_); });
+        QVERIFY2(said.contains(message), qPrintable(said));
+        QVERIFY2(SaidInChinese(said), qPrintable(said));
     }
 
     // A failed step leaves the statement usable: the next values go in.
@@ -135,7 +144,7 @@ private slots:
         insert.BindText(1, QStringLiteral("x"));
         insert.Run();
         insert.Reset();
-        QCOMPARE(ErrorText([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
+        QVERIFY(ErrorText([&] { insert.Run(); }).contains(QStringLiteral("题库不接受这些文字")));
         insert.BindText(1, QStringLiteral("y"));
         insert.Run();
         Statement count(db_, "SELECT count(*) FROM u");
@@ -185,13 +194,13 @@ private slots:
                 Insert(db, "y");
                 Statement(db, "INSERT INTO u(a) VALUES('d'), ('d')").Run();
             });
-        }) << QStringList{} << QStringLiteral("UNIQUE constraint failed: u.a");
+        }) << QStringList{} << QStringLiteral("题库不接受这些文字（例如重复的或空的内容），这一步没有执行；请改一改再试。");
         QTest::newRow("commit refused") << Body([](sqlite3 *db) {
             AllOrNothing(db, "work", [db] {
                 Insert(db, "x");
                 Statement(db, "INSERT INTO child(parent) VALUES(7)").Run(); // no parent 7: checked at commit
             });
-        }) << QStringList{} << QStringLiteral("FOREIGN KEY constraint failed");
+        }) << QStringList{} << QStringLiteral("题库不接受这些文字（例如重复的或空的内容），这一步没有执行；请改一改再试。");
         QTest::newRow("inner part throws inside a transaction") << Body([](sqlite3 *db) {
             AllOrNothing(db, "outer", [db] {
                 Insert(db, "x");
@@ -255,6 +264,7 @@ private slots:
     // connection's, and leaves the connection's token in place afterwards.
     void stopTokensInterruptStatements()
     {
+        const QString interrupted = QStringLiteral("这一步用时过长或被中止，没有执行；请再试一次。");
         QTemporaryDir dir;
         platform::db::Connection connection;
         platform::db::OpenRules rules;
@@ -270,21 +280,21 @@ private slots:
                 .Step();
         };
         own = true;
-        QCOMPARE(ErrorText(endless), QStringLiteral("interrupted"));
+        QCOMPARE(ErrorText(endless), interrupted);
         own = false;
         {
             int asked = 0;
             platform::db::ScopedStop scoped(connection, [&] { return ++asked > 3; });
-            QCOMPARE(ErrorText(endless), QStringLiteral("interrupted"));
+            QCOMPARE(ErrorText(endless), interrupted);
             QVERIFY(scoped.Stopped());
         }
         {
             platform::db::ScopedStop scoped(connection, [] { return false; });
             own = true;
-            QCOMPARE(ErrorText(endless), QStringLiteral("interrupted"));
+            QCOMPARE(ErrorText(endless), interrupted);
             QVERIFY(!scoped.Stopped());
         }
-        QCOMPARE(ErrorText(endless), QStringLiteral("interrupted"));
+        QCOMPARE(ErrorText(endless), interrupted);
         own = false;
         Statement after(connection, QStringLiteral("SELECT 1"));
         QVERIFY(after.Step());
@@ -323,9 +333,13 @@ private slots:
     {
         platform::db::EnableMemoryRows(db_);
         platform::db::ExecuteScript(db_, "CREATE VIEW v AS SELECT c0 FROM memory_rows(NULL)");
-        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("unsafe use")));
+        // Refused for that reason, as the engine's own text on the handle
+        // shows; the player is told in Chinese.
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("不能执行这一步")));
+        QVERIFY(QString::fromUtf8(sqlite3_errmsg(db_)).contains(QStringLiteral("unsafe use")));
         // Nor can a statement read it without rows bound.
-        QCOMPARE(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }), QStringLiteral("no query solution"));
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }).contains(QStringLiteral("不能执行这一步")));
+        QCOMPARE(QString::fromUtf8(sqlite3_errmsg(db_)), QStringLiteral("no query solution"));
     }
 };
 

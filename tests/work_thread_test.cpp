@@ -19,7 +19,8 @@ class WorkThreadTest : public QObject {
 
 private slots:
     // What the work returned, or the error it raised (anything else it threw
-    // as an error without text), arrives on the context's thread.
+    // as an error with the handler guard's message), arrives on the context's
+    // thread.
     void outcomeComesBackOnTheContextsThread_data()
     {
         QTest::addColumn<int>("kind"); // 0 returns, 1 raises an Error, 2 throws something else
@@ -27,7 +28,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("value") << 0 << false << QString();
         QTest::newRow("error") << 1 << true << QStringLiteral("题库坏了");
-        QTest::newRow("other exception") << 2 << true << QString();
+        QTest::newRow("other exception")
+            << 2 << true << platform::ExceptionMessage(std::make_exception_ptr(std::runtime_error("not ours")));
     }
     void outcomeComesBackOnTheContextsThread()
     {
@@ -105,6 +107,47 @@ private slots:
         stopper.join();
         QCOMPARE(ran.load(), 1);
         QCoreApplication::processEvents();
+        QCOMPARE(calledBack, 0);
+    }
+
+    // A piece that does not stop is waited for no longer than the ending
+    // wait; it then ends on its own, its outcome never handed over, its
+    // captures freed when it is done.
+    void aPieceOutlastingTheEndingWaitIsLeftToEndOnItsOwn()
+    {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto begun = std::make_shared<std::atomic<bool>>(false);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::weak_ptr<std::atomic<bool>> captured = release;
+        int calledBack = 0;
+        std::thread rescuer; // ends the piece much later, should ending wait for it
+        {
+            WorkThread thread(QStringLiteral("test work"));
+            thread.SetEndingWait(50);
+            thread.RunThenCallback(
+                this,
+                [release, begun, done] {
+                    *begun = true;
+                    while (!*release)
+                        QThread::msleep(1);
+                    *done = true;
+                    return 1;
+                },
+                [&](Outcome<int>) { ++calledBack; });
+            QTRY_VERIFY(begun->load());
+            rescuer = std::thread([release] {
+                for (int waited = 0; waited < 5000 && !*release; ++waited)
+                    QThread::msleep(1);
+                *release = true;
+            });
+        }
+        QVERIFY2(!done->load(), "ending waited for a piece that does not stop");
+        *release = true;
+        rescuer.join();
+        release.reset();
+        QTRY_VERIFY(captured.expired());
+        QVERIFY(done->load());
+        QTest::qWait(50);
         QCOMPARE(calledBack, 0);
     }
 };

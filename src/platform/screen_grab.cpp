@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "platform/screen_grab_native.h"
 #endif
 
 namespace platform {
@@ -47,10 +49,14 @@ QImage Grab(QScreen *screen, const QRect &pixelRect)
     return picture;
 }
 #else
-// X11 (and the offscreen platform of the tests): Qt's own grab of the root
-// window gives the screen in device pixels; the rectangle is cut from it.
+// X11: just the rectangle, fetched by the windowing system. Elsewhere (the
+// offscreen platform of the tests) Qt's own grab of the whole screen gives
+// it in device pixels, and the rectangle is cut from it.
 QImage Grab(QScreen *screen, const QRect &pixelRect)
 {
+    QImage native = GrabDesktopPixelsNatively(pixelRect.translated(DesktopRect(screen).topLeft()));
+    if (!native.isNull())
+        return native;
     const QImage whole = screen->grabWindow(0).toImage();
     if (whole.isNull())
         return {};
@@ -59,6 +65,25 @@ QImage Grab(QScreen *screen, const QRect &pixelRect)
     return part;
 }
 #endif
+
+// The screen that shows the centre of `desktopPixels`, or else most of it.
+QScreen *ScreenShowing(const QRect &desktopPixels)
+{
+    QScreen *most = nullptr;
+    qint64 mostShown = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect desktop = DesktopRect(screen);
+        if (desktop.contains(desktopPixels.center()))
+            return screen;
+        const QRect shown = desktop.intersected(desktopPixels);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > mostShown) {
+            mostShown = area;
+            most = screen;
+        }
+    }
+    return most;
+}
 
 QScreen *Checked(QScreen *screen)
 {
@@ -84,6 +109,39 @@ QImage GrabWholeScreen(QScreen *screen)
 {
     Checked(screen);
     return GrabScreenRect(screen, QRect(QPoint(0, 0), PixelSize(screen)));
+}
+
+QRect DesktopRect(QScreen *screen)
+{
+    return QRect(screen->geometry().topLeft(), PixelSize(screen));
+}
+
+QRect ToDesktopPixels(const QRect &qtRect)
+{
+    QScreen *screen = QGuiApplication::screenAt(qtRect.center());
+    if (screen == nullptr)
+        return qtRect;
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(origin + (qtRect.topLeft() - origin) * ratio, (QSizeF(qtRect.size()) * ratio).toSize());
+}
+
+QRect FromDesktopPixels(const QRect &desktopPixels)
+{
+    QScreen *screen = ScreenShowing(desktopPixels);
+    if (screen == nullptr)
+        return desktopPixels;
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(origin + (desktopPixels.topLeft() - origin) / ratio, (QSizeF(desktopPixels.size()) / ratio).toSize());
+}
+
+QImage GrabDesktopRect(const QRect &desktopPixels)
+{
+    QScreen *screen = ScreenShowing(desktopPixels);
+    if (screen == nullptr)
+        RaiseError(QStringLiteral("选取的区域不在屏幕上，请重新选取区域"));
+    return GrabScreenRect(screen, desktopPixels.translated(-DesktopRect(screen).topLeft()));
 }
 
 QImage GrabScreenRect(QScreen *screen, const QRect &pixelRect)

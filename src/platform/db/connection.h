@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
@@ -12,8 +13,8 @@ namespace platform::db {
 class Connection;
 
 // Asked every few hundred steps of the engine while a statement runs: true
-// interrupts the statement, which then raises platform::Error
-// ("interrupted"). Work off the window's thread is given one so that the
+// interrupts the statement, which then raises platform::Error (the message
+// for an interrupted step). Work off the window's thread is given one so that the
 // window can end it at once (a stop flag it sets, a newer search begun).
 using StopToken = std::function<bool()>;
 
@@ -34,7 +35,9 @@ struct OpenRules {
     // A missing file is made, as a new empty database (only to make a new
     // bank); otherwise it is an error.
     bool create = false;
-    // Opened for reading only (checks of a file that must not change).
+    // Opened for reading only: nothing is ever written to the file (checks
+    // of a file that must not change, commands that only read, a file the
+    // user may not write).
     bool readOnly = false;
 };
 
@@ -62,6 +65,10 @@ public:
     const QString &Path() const { return path_; }
     const QString &Password() const { return password_; }
     void SetOpenRules(OpenRules rules); // while closed
+
+    // Keeps `guard` (a lock on the database's file, say) alive until the
+    // connection is given another guard or destroyed; an empty one lets go.
+    void KeepWithDatabase(std::shared_ptr<void> guard) { guard_ = std::move(guard); }
 
     void SetConnected(bool connected); // false closes, true opens
     bool Connected() const { return db_ != nullptr; }
@@ -91,6 +98,7 @@ private:
     QString path_;
     QString password_;
     OpenRules rules_;
+    std::shared_ptr<void> guard_;
     StopToken stop_;
     sqlite3 *db_ = nullptr;
 };
@@ -102,7 +110,7 @@ void OpenDefensively(sqlite3 *db);
 
 // Bounds the work of the statements run on `db` while it lives: one that
 // takes more than `thousands` thousand engine steps is interrupted (raising
-// the engine's "interrupted"). Checks of a file from elsewhere run under one,
+// the error for an interrupted step, EngineMessage). Checks of a file from elsewhere run under one,
 // so that a crafted file cannot hang them.
 class StepBudget {
 public:

@@ -31,8 +31,8 @@ public:
     // Asks `stop` now (between rows); once it has answered true, the work
     // stays stopped.
     bool AskNow();
-    // Whether `stop` has answered true: a statement's "interrupted" error is
-    // then this stop, not a failure.
+    // Whether `stop` has answered true: a statement's error for an
+    // interrupted step is then this stop, not a failure.
     bool Stopped() const { return stopped_; }
 
 private:

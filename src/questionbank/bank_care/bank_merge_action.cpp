@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QWidget>
+#include <atomic>
 
 namespace questionbank {
 
@@ -30,7 +31,11 @@ const QString kOpenBank = QStringLiteral("“%1”就是正在使用的题库，
 const QString kOneFile = QStringLiteral("一次只能合并一个文件，请只拖入一个文件。");
 const QString kBusy = QStringLiteral("正在合并题库，请等它完成后再合并下一个文件。");
 const QString kDone = QStringLiteral("合并完毕：新增%1条，跳过%2条（题库中已有或重复）。");
+const QString kLinesWithoutPlus = QStringLiteral("另有%1行没有“+”，没有读入。");
 const QString kFailed = QStringLiteral("没有合并任何题目：%1");
+
+// How long a closing window waits for a merge it has told to stop.
+constexpr int kStopWaitMs = 3000;
 
 // The local files of a drag; none when anything else is dragged.
 QStringList LocalFiles(const QMimeData *mime)
@@ -54,6 +59,13 @@ bool SameFile(const QString &a, const QString &b)
 
 } // namespace
 
+// What a merge came to: its rows added and skipped, and the lines of a text
+// file it left out.
+struct BankMergeAction::MergeOutcome {
+    MergeResult result;
+    int linesWithoutPlus = 0;
+};
+
 BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *window)
     : QObject(window), connection_(connection), window_(window), action_(new QAction(kMergeText, this))
 {
@@ -74,8 +86,10 @@ BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *
 
 BankMergeAction::~BankMergeAction()
 {
-    stop_ = true;
-    thread_.reset(); // waits for the merge, which stops at once and changes nothing
+    if (thread_ == nullptr)
+        return;
+    *stop_ = true;
+    thread_.reset(); // waits briefly (the merge's thread ending wait)
 }
 
 void BankMergeAction::ChooseFile()
@@ -105,33 +119,46 @@ bool BankMergeAction::MergeFile(const QString &path)
 }
 
 // Reading a large bank and storing its rows take seconds: both run on a
-// thread of their own, on a connection of its own to the bank, and the
-// outcome comes back to this object's thread.
+// thread of their own, on a connection of its own to the bank. Whatever the
+// thread meets, an error or anything else thrown, becomes the outcome's
+// message; the outcome is taken up on this object's thread. The merge shares
+// only its stop request with this object: a merge stuck in reading its file
+// outlives a closing window.
 void BankMergeAction::Start(const QString &path)
 {
     action_->setEnabled(false);
-    stop_ = false;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::make_unique<platform::WorkThread>(QStringLiteral("bank merge"), QThread::LowPriority);
+    thread_->SetEndingWait(kStopWaitMs);
     thread_->RunThenCallback(
         this,
-        [this, path, bank = AddressOf(connection_)] {
+        [stop = stop_, path, bank = AddressOf(connection_)] {
+            MergeOutcome outcome;
             const MergeSource source = ReadMergeSource(path);
-            const auto connection = OpenWorkerConnection(bank, WorkerUse::Writing, [this] { return stop_.load(); });
-            return MergeRows(*connection, source.rows);
+            outcome.linesWithoutPlus = source.linesWithoutPlus;
+            const auto connection = OpenWorkerConnection(bank, WorkerUse::Writing, [stop] { return stop->load(); });
+            outcome.result = MergeRows(*connection, source.rows);
+            return outcome;
         },
-        [this](platform::Outcome<MergeResult> outcome) { Report(std::move(outcome)); });
+        [this](platform::Outcome<MergeOutcome> outcome) {
+            platform::RunGuarded([&] { Report(std::move(outcome)); });
+        });
     emit Started(path);
 }
 
-void BankMergeAction::Report(platform::Outcome<MergeResult> outcome)
+void BankMergeAction::Report(platform::Outcome<MergeOutcome> outcome)
 {
     thread_.reset();
     action_->setEnabled(true);
     if (outcome.Failed()) {
         platform::ShowErrorBox(kFailed.arg(outcome.error->message()));
     } else {
-        platform::ShowMessage(kDone.arg(outcome.value->added).arg(outcome.value->skipped));
-        if (outcome.value->added > 0)
+        const MergeOutcome &merged = *outcome.value;
+        QString said = kDone.arg(merged.result.added).arg(merged.result.skipped);
+        if (merged.linesWithoutPlus > 0)
+            said += kLinesWithoutPlus.arg(merged.linesWithoutPlus);
+        platform::ShowMessage(said);
+        if (merged.result.added > 0)
             emit QuestionsChanged();
     }
     emit Finished();

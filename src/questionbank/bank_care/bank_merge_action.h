@@ -8,9 +8,6 @@
 // and skipped. A file that cannot be read changes nothing and gets one
 // message.
 
-#include "platform/work_thread.h"
-#include "questionbank/store/bank_merge.h"
-
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -18,6 +15,12 @@
 
 class QAction;
 class QWidget;
+
+namespace platform {
+template <typename T>
+struct Outcome;
+class WorkThread;
+} // namespace platform
 
 namespace platform::db {
 class Connection;
@@ -32,7 +35,9 @@ public:
     // before) as files to merge into the bank `connection` is open on;
     // lives as long as `window`.
     BankMergeAction(platform::db::Connection &connection, QWidget *window);
-    // Stops a merge still running (it changes nothing) and waits for it.
+    // Stops a merge still running (it changes nothing) and waits for it
+    // briefly: a merge stuck in reading its file is left to end with the
+    // program rather than hold the closing window.
     ~BankMergeAction() override;
 
     // "合并题库": asks for a file, then merges it (MergeFile).
@@ -56,15 +61,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct MergeOutcome;
+
     void ChooseFile();
     void Start(const QString &path);
-    void Report(platform::Outcome<MergeResult> outcome);
+    void Report(platform::Outcome<MergeOutcome> outcome);
 
     platform::db::Connection &connection_;
     QWidget *window_;
     QAction *action_;
-    std::atomic<bool> stop_{false};
     std::unique_ptr<platform::WorkThread> thread_; // while a merge runs
+    // Shared with the merge, which may outlive this object.
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 } // namespace questionbank

@@ -2,7 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/error.h"
 #include "platform/work_thread.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 #include "questionbank/store/worker_connection.h"
@@ -34,11 +36,14 @@ void IndexBuilder::Start()
         return;
     running_ = true;
     thread_ = std::make_unique<platform::WorkThread>(QStringLiteral("index builder"), QThread::LowPriority);
-    // Stopped, or an engine that cannot build the index (no full-text
-    // module, a read-only bank): searches keep scanning the table.
     thread_->RunThenCallback(this, [this] { return Build(); }, [this](platform::Outcome<bool> outcome) {
         running_ = false;
+        // Stopped, or an engine that cannot build the index (no full-text
+        // module, a read-only bank, a full disk): searches keep scanning the
+        // table. A stop asked for is no news; anything else is logged.
         const bool built = !outcome.Failed();
+        if (!built && !stop_)
+            qWarning("orvalin：索引建立中止：%s", qUtf8Printable(outcome.error->message()));
         if (built)
             emit Progress(100);
         emit Finished(built);
@@ -51,8 +56,9 @@ bool IndexBuilder::Build()
 {
     const auto connection = OpenWorkerConnection(bank_, WorkerUse::Writing, [this] { return stop_.load(); });
 
-    // The search index first (rows over the table), then the lookup index
-    // (rows folded): the progress counts both.
+    // The search index first (rows over the table), then the key index (rows
+    // keyed), then the lookup index (rows folded): the progress counts all
+    // three.
     const bool searchIndex = ReadIndexState(*connection) != IndexState::Complete;
     qint64 tableRows = 0;
     if (searchIndex) {
@@ -60,8 +66,9 @@ bool IndexBuilder::Build()
         count.Step();
         tableRows = count.ColumnInt(0);
     }
+    const qint64 unkeyed = BeginKeyIndexBuild(*connection);
     const qint64 noted = BeginLookupIndexBuild(*connection);
-    const qint64 total = tableRows + noted;
+    const qint64 total = tableRows + unkeyed + noted;
     qint64 done = 0;
     auto advance = [&](qint64 rows) {
         done += rows;
@@ -79,6 +86,8 @@ bool IndexBuilder::Build()
         }
         FinishIndexBuild(*connection);
     }
+    for (qint64 keyed; (keyed = CatchUpKeyPart(*connection, partRows_)) > 0;)
+        advance(keyed);
     // Folding takes longer per row than indexing: smaller parts keep the
     // program's own writes from waiting long.
     const int lookupPart = qMax(1, partRows_ / 4);

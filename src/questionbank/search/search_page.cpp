@@ -18,6 +18,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QShortcut>
 
 namespace questionbank {
 
@@ -147,11 +148,21 @@ void SearchPage::BuildControls()
             LabQ->show();
     });
 
-    QWidget::setTabOrder(EdtFound, BtnAdd);
-    QWidget::setTabOrder(BtnAdd, MemoAnswer);
-    QWidget::setTabOrder(MemoAnswer, MemoQuestion);
-    QWidget::setTabOrder(MemoQuestion, suiButton2);
+    // From the keyword box, Tab and Down go on to the results.
+    QWidget::setTabOrder(EdtFound, MemoQuestion);
+    QWidget::setTabOrder(MemoQuestion, MemoAnswer);
+    QWidget::setTabOrder(MemoAnswer, BtnAdd);
+    QWidget::setTabOrder(BtnAdd, suiButton2);
     QWidget::setTabOrder(suiButton2, BtnLookup);
+    auto *down = new QShortcut(QKeySequence(Qt::Key_Down), EdtFound, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(down, &QShortcut::activated, this, [this] {
+        MemoQuestion->setFocus(Qt::TabFocusReason);
+        if (QuestionLines->rowCount() == 0 || MemoQuestion->selectionModel()->hasSelection())
+            return;
+        const QModelIndex current = MemoQuestion->currentIndex();
+        MemoQuestion->selectionModel()->setCurrentIndex(current.isValid() ? current : QuestionLines->index(0),
+                                                        QItemSelectionModel::ClearAndSelect);
+    });
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &SearchPage::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,
@@ -174,7 +185,7 @@ void SearchPage::Reset()
 
 // The count of the bank, read when the window is first shown; every later
 // change of the bank refreshes it. A bank opened for the first time by this
-// version gets its search and lookup indexes here, once: a small bank at
+// version gets its search, key and lookup indexes here, once: a small bank at
 // once, a larger one on a thread of its own while the page shows how far it
 // has come, so that no keystroke has to wait for them.
 void SearchPage::ShowQuestionCount()

@@ -1,10 +1,11 @@
 #pragma once
 
-// When a bank gets the indexes it lacks, or the lookup forms of the rows
-// noted since the lookup index last caught up (search_index.h,
+// When a bank gets the indexes it lacks, or catches up with the rows noted
+// since an index last caught up (search_index.h, key_index.h,
 // lookup_index.h): work of a few milliseconds is done at once, where it is
 // met on the window's thread; more is left to the build in parts on a thread
-// of its own (IndexBuilder), so that the window never waits.
+// of its own (IndexBuilder), so that the window never waits. Every threshold
+// of that choice is here.
 
 #include <QtGlobal>
 
@@ -14,19 +15,24 @@ class Connection;
 
 namespace questionbank {
 
-// A bank without the search index, or without the lookup index, gets them
-// at once when it holds at most this many questions.
-inline constexpr int kIndexAtOnceRows = 2000;
+// A bank that lacks one of its indexes gets them all at once when it holds
+// at most this many questions (a few milliseconds).
+inline constexpr qint64 kIndexAtOnceRows = 2000;
 
-// Noted rows up to this many are folded where they are met (before a lookup,
-// after an import): a few tenths of a second at most. More of them (a bank
-// indexed for the first time, thousands of rows changed by another program)
-// are left to the build in parts, which the program starts when it opens the
-// bank.
+// Noted rows up to this many are folded into the lookup index where they are
+// met (before a lookup, after an import): a few tenths of a second at most.
+// More of them (a bank indexed for the first time, thousands of rows changed
+// by another program) are left to the build in parts, which the program
+// starts when it opens the bank.
 inline constexpr qint64 kCatchUpAtOnceRows = 2000;
 
+// Noted rows up to this many are keyed where they are met (after the
+// program's own writes): some tenths of a second at most, keying being much
+// cheaper than folding. More of them are left to the build in parts.
+inline constexpr qint64 kKeyCatchUpAtOnceRows = 20000;
+
 enum class IndexWork {
-    Done,       // both indexes are there and up to date
+    Done,       // every index is there and up to date
     Background, // the rest needs the build in parts
 };
 

@@ -1,6 +1,7 @@
 #include "questionbank/store/question_lookup.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/read_snapshot.h"
 #include "platform/db/statement.h"
 #include "questionbank/text_folding/ranking.h"
 #include "questionbank/text_folding/text_fold.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -65,27 +67,6 @@ QString AllOf(const QStringList &terms)
         quoted.append(Quoted(term));
     return quoted.join(QLatin1String(" AND "));
 }
-
-// Every statement of the lookup reads one snapshot of the bank: the engine
-// then takes its file lock once, not once per statement.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(sqlite3 *db) : db_(db) { platform::db::ExecuteScript(db_, "SAVEPOINT lookup_read"); }
-    ~ReadSnapshot()
-    {
-        try {
-            platform::db::ExecuteScript(db_, "RELEASE lookup_read");
-        } catch (...) {
-            // Nothing was written: the snapshot ends with the connection's
-            // next statement at the latest.
-        }
-    }
-    ReadSnapshot(const ReadSnapshot &) = delete;
-    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
-
-private:
-    sqlite3 *db_;
-};
 
 class FoldedRows {
 public:
@@ -295,14 +276,17 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     sqlite3 *db = connection.Handle();
 
     QHash<qint64, double> found;
-    if (!HasLookupIndex(connection)) {
+    // A bank being indexed for the first time is looked up in the rows
+    // indexed so far; the rest join as the build goes on. A bank opened
+    // read-only cannot bring its index up to date: while the index is behind
+    // the table, every row is compared.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (!HasLookupIndex(connection) || (!CatchUpLookupIndex(connection) && readOnly)) {
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
-    // A bank being indexed for the first time is looked up in the rows
-    // indexed so far; the rest join as the build goes on.
-    CatchUpLookupIndex(connection);
-    ReadSnapshot snapshot(db);
+    // Every statement of the lookup reads one snapshot of the bank.
+    const platform::db::ReadSnapshot snapshot(db, "lookup_read");
     const PairRows pairRows = ReadPairRows(db, query);
     AddExactMatches(db, query, pairRows, found);
     if (found.size() < limit)
