@@ -1,4 +1,4 @@
-// Reading on a real X display (Xvfb with openbox, run_on_virtual_desktop.sh): a
+// Reading on a real X display (Xvfb with openbox, scripts/lib/on-virtual-desktop): a
 // region picked over another program's window is kept at its place in that
 // window and read there after the window moved, and falls back to its place
 // on the screen when the window is gone; the window under a point is the
@@ -222,7 +222,7 @@ private slots:
 void RegionFollowsWindowTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X display with a window manager (run by run_on_virtual_desktop.sh)");
+        QSKIP("needs an X display with a window manager (run by scripts/lib/on-virtual-desktop)");
     QVERIFY2(x11::WaitForWindowManager(), "no window manager announced itself");
     if (!ScreenReadingControls::Built())
         QSKIP("built without text recognition");

@@ -1,5 +1,5 @@
 // The program's windows under a real window manager (openbox on a virtual X
-// display, started by run_on_virtual_desktop.sh): the answer bubble over a focused
+// display, started by scripts/lib/on-virtual-desktop): the answer bubble over a focused
 // full-screen game while the game keeps the keyboard; the forms and boxes
 // opened from the pinned 速查 and from the main window above the window they
 // came from, centred on it; 速查 back where it was left after Esc and the
@@ -109,7 +109,7 @@ private slots:
 void WindowStackingTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X display with a window manager (run by run_on_virtual_desktop.sh)");
+        QSKIP("needs an X display with a window manager (run by scripts/lib/on-virtual-desktop)");
     QVERIFY2(x11::WaitForWindowManager(), "no window manager announced itself");
 }
 

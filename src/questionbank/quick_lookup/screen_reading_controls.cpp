@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,7 @@ const QString kHotkeyTaken = QStringLiteral("读题热键 %1 无法注册，可�
 const QString kHotkeyNeedsModifier = QStringLiteral("读题热键须包含 Ctrl、Alt 或 Win 键");
 // After the platform's reason why the screen cannot be read here.
 const QString kReadFromPicture = QStringLiteral("，无法从屏幕读题；可以截图后用 orvalin-bank read-screen 读图片里的题目");
+const QString kLoadingModel = QStringLiteral("正在载入识字模型…");
 
 // ---- settings ----
 const QString kHotkeyKey = QStringLiteral("reading/hotkey");
@@ -103,9 +105,14 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
         Say(missing);
         return;
     }
-    // The model loads now, on the reader's thread, so that the first press
-    // of the key does not wait for it.
+    // The model is large and many players never read the screen: it loads
+    // on the reader's thread when 速查 first shows (where the reading
+    // controls are) or at the first reading, not at start.
     reader_ = new ScreenReader(modelDir, this);
+    if (window_.isVisible())
+        reader_->LoadModel();
+    else
+        window_.installEventFilter(this);
     connect(reader_, &ScreenReader::TextRead, this,
             [this](const QString &text) { platform::RunGuarded([&] { TextRead(text); }); });
     connect(reader_, &ScreenReader::ReadFailed, this,
@@ -149,6 +156,15 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
 }
 
 ScreenReadingControls::~ScreenReadingControls() = default;
+
+bool ScreenReadingControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        window_.removeEventFilter(this);
+        reader_->LoadModel();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void ScreenReadingControls::BuildControls()
 {
@@ -312,6 +328,11 @@ bool ScreenReadingControls::StartReading(const QImage &picture, const Reading &r
 {
     if (reader_ == nullptr || !reader_->Read(picture))
         return false;
+    // Only a reading right after the start can find the model still loading;
+    // a new region stays said beside it.
+    if (!reader_->ModelReady())
+        Say(reading.source == Source::Pick ? RegionSavedText(reading.pickedPixels) + u'\n' + kLoadingModel
+                                           : kLoadingModel);
     reading_ = reading;
     // What the search box holds now: text typed while the reader works is
     // the player's, and the reading does not replace it.
