@@ -101,7 +101,6 @@ const QString kFollowKey = QStringLiteral("lookup/followClipboard");
 const QString kFollowSelectionKey = QStringLiteral("lookup/followSelection");
 const QString kHotkeyKey = QStringLiteral("lookup/hotkey");
 
-
 QList<QRect> ScreenAreas()
 {
     QList<QRect> areas;

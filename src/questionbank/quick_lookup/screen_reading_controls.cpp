@@ -60,7 +60,6 @@ const QString kWatchedScreenKey = QStringLiteral("reading/watchedScreen");
 // this long is enough for the window manager to take it off the screen.
 constexpr int kHideBeforeGrabMs = 250;
 
-
 // Why the screen cannot be read in this session, with what the player can do
 // instead; empty when it can be read.
 QString NoScreenReadingReason()
