@@ -220,6 +220,7 @@ void SearchFiller::Clear()
     QStringList questions = lists_.questions->Take();
     QStringList answers = lists_.answers->Take();
     QList<qint64> ids = std::exchange(ids_, {});
+    Ended("empty lists");
     if (questions.size() < kFreeOnWorkerLines)
         return;
     thread_->Post([questions = std::move(questions), answers = std::move(answers), ids = std::move(ids)] {
@@ -233,9 +234,11 @@ void SearchFiller::Start(const QString &keyword)
     busy_ = false;
 
     const SearchPlan plan = PlanSearch(connection_, keyword);
+    Ended("plan");
     QElapsedTimer clock;
     clock.start();
     SearchSlice read = ReadSearchSlice(connection_, keyword, plan.path, 0, -1, AllowanceStop(clock, searchAllowance_));
+    Ended("search");
     SearchPath restPath = plan.path;
     // The lines in view, and the one cut at the bottom.
     const qsizetype screen =
@@ -253,9 +256,11 @@ void SearchFiller::Start(const QString &keyword)
         restPath = RestPath(plan, more.rows.questions.size(), more.lastRowid - from);
         read.lastRowid = more.lastRowid;
         read.complete = more.complete;
+        Ended("first screen");
     }
 
     const int widest = lists_.questionView->WidestNumberedLine(read.rows.questions);
+    Ended("widest line");
     if (read.complete) {
         Complete(generation, read.rows, widest);
         return;
@@ -272,6 +277,7 @@ void SearchFiller::Start(const QString &keyword)
     lists_.answers->SetPending(expectedRest);
     ids_ = read.rows.ids;
     busy_ = true;
+    Ended("show first screen");
     const RestJob job{generation,
                       AddressOf(connection_),
                       keyword,
@@ -288,6 +294,7 @@ void SearchFiller::Start(const QString &keyword)
             else if (*outcome.value)
                 Complete(generation, (*outcome.value)->rows, qMax(prefixWidest_, (*outcome.value)->widest));
         });
+    Ended("hand the rest on");
 }
 
 void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int widest)
@@ -301,11 +308,14 @@ void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int wi
         // The width goes in before the new lines: the layout that follows
         // places every item once, at its final width.
         lists_.questions->SetItemWidth(widest + kExtentMargin);
+        Ended("extent");
         lists_.questions->Extend(rows.questions);
         lists_.answers->Extend(rows.answers);
         ids_ = rows.ids;
+        Ended("extend lists");
     }
     emit Completed(foundNothing);
+    Ended("completed");
 }
 
 void SearchFiller::Fail(quint64 generation, const platform::Error &error)

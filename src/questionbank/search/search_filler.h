@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SearchListView;
@@ -86,6 +87,12 @@ public:
     // (tests make it small to see both halves).
     void SetSplitRowids(qint64 rowids) { splitRowids_ = rowids; }
 
+    // Benchmarks follow the window thread's part of a search step by step:
+    // `observer` is told the name of each step as it ends ("search", "first
+    // screen", "extend lists", ...).
+    using StepObserver = std::function<void(const char *step)>;
+    void SetStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
+
 signals:
     // The lists hold the whole result of the latest search.
     void Completed(bool foundNothing);
@@ -93,6 +100,11 @@ signals:
 private:
     void Complete(quint64 generation, const QuestionRows &rows, int widest);
     void Fail(quint64 generation, const platform::Error &error);
+    void Ended(const char *step) const
+    {
+        if (stepObserver_)
+            stepObserver_(step);
+    }
 
     platform::db::Connection &connection_;
     Lists lists_;
@@ -103,6 +115,7 @@ private:
     bool busy_ = false;
     int prefixWidest_ = 0;
     QList<qint64> ids_;
+    StepObserver stepObserver_;
     std::unique_ptr<SearchWorker> worker_; // used on thread_ only
     std::unique_ptr<platform::WorkThread> thread_;
 };
