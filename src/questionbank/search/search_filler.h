@@ -14,6 +14,7 @@
 // and a late result is dropped.
 
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/search_plan.h"
 
 #include <QFont>
 #include <QObject>
@@ -37,6 +38,8 @@ class Connection;
 namespace questionbank {
 
 class SearchWorker;
+struct RestJob;
+struct WholeResult;
 
 class SearchFiller : public QObject {
     Q_OBJECT
@@ -58,7 +61,10 @@ public:
     void Clear();
     // Searches for `keyword` and fills the lists, which the caller has
     // emptied (Clear). Raises platform::Error as the search does; the worker's
-    // errors are shown in the standard error box when they arrive.
+    // errors are shown in the standard error box when they arrive. A bank
+    // that another connection's write (an index build, a merge) keeps locked
+    // beyond a few milliseconds is searched wholly on the worker: the
+    // keystroke does not wait for the write.
     void Start(const QString &keyword);
     // Whether the rest of the latest search is still being read.
     bool Busy() const { return busy_; }
@@ -98,6 +104,16 @@ signals:
     void Completed(bool foundNothing);
 
 private:
+    // What the keystroke reads itself: the plan, the rows read (the whole
+    // result, or the first screen of it) and the way the rest is read.
+    struct KeystrokeRead {
+        SearchPlan plan;
+        SearchSlice read;
+        SearchPath restPath;
+    };
+    KeystrokeRead ReadAtKeystroke(const QString &keyword);
+    // The rest of the search (all of it when nothing was read) on the worker.
+    void HandToWorker(RestJob job);
     void Complete(quint64 generation, const QuestionRows &rows, int widest);
     void Fail(quint64 generation, const platform::Error &error);
     void Ended(const char *step) const
