@@ -58,6 +58,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -516,22 +517,41 @@ int RunBench(QApplication &app, const QList<QuestionRow> &rows, const QList<Ques
     automatic->setChecked(true);
     Pause(1500);
     Figures changeToPaint;
+    Figures changeToText;
+    Figures changeToReading;
     int automaticRight = 0;
+    // When the reader took up the picture: the moment it turned busy.
+    double readingFrom = -1;
+    QTimer busyWatch;
+    busyWatch.setInterval(1);
+    QObject::connect(&busyWatch, &QTimer::timeout, [&] {
+        if (readingFrom < 0 && reader->Busy())
+            readingFrom = NowMs();
+    });
     QRandomGenerator phase(7);
     for (int i = 0; i < rounds; ++i) {
         const int index = (i + 2) % questions.size();
         // A question does not come in step with the looks.
         Pause(300 + int(phase.bounded(500)));
         bubble.Arm();
+        recognizedAt = -1;
+        readingFrom = -1;
+        busyWatch.start();
         const double at = game.Command(QByteArray("show ") + QByteArray::number(index));
-        if (at < 0 || !bubble.Wait())
+        const bool painted = at >= 0 && bubble.Wait();
+        busyWatch.stop();
+        if (!painted || recognizedAt < 0 || readingFrom < 0)
             continue;
         changeToPaint.Add(bubble.PaintedAt() - at);
+        changeToReading.Add(readingFrom - at);
+        changeToText.Add(recognizedAt - at);
         automaticRight += bubble.Said().contains(questions.at(index).answer) ? 1 : 0;
         // The reading done before the next question comes.
         WaitFor([&] { return !reader->Busy(); }, kRoundTimeoutMs);
     }
     PrintRow("automatic: question changed -> bubble painted", changeToPaint, automaticRight, rounds, 600);
+    PrintRow("  of it: question changed -> reading begun", changeToReading, automaticRight, rounds);
+    PrintRow("  of it: question changed -> text read", changeToText, automaticRight, rounds);
 
     // Idle: the last question stays; the bubble has gone.
     Pause(questionbank::AnswerBubble::kShownMs + questionbank::AnswerBubble::kFadeMs + 1000);
@@ -575,11 +595,20 @@ int main(int argc, char **argv)
         std::printf("built without text recognition (ORVALIN_WITH_OCR=OFF): nothing to measure\n");
         return 0;
     }
-    x11test::X11Session session;
-    if (!session.Start()) {
-        std::printf("skipped: %s\n", qPrintable(session.Reason()));
+    // Displays are picked while other programs start theirs: a display
+    // number taken at the same moment makes a start fail now and then.
+    std::optional<x11test::X11Session> session;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        session.emplace();
+        if (session->Start())
+            break;
+        std::fprintf(stderr, "%s; trying again\n", qPrintable(session->Reason()));
+        session.reset();
+    }
+    if (!session) {
+        std::printf("skipped: no virtual display with openbox came up\n");
         return 0;
     }
     QApplication app(argc, argv);
-    return RunBench(app, rows, questions, session.ServerProcess());
+    return RunBench(app, rows, questions, session->ServerProcess());
 }
