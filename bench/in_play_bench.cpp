@@ -578,10 +578,7 @@ int RunBench(QApplication &app, const QList<QuestionRow> &rows, const QList<Ques
 int main(int argc, char **argv)
 {
     const bool isGame = argc > 1 && std::strcmp(argv[1], "--game") == 0;
-    const QList<QuestionRow> rows = [] {
-        // Parsing needs no application object.
-        return ShippedRows();
-    }();
+    const QList<QuestionRow> rows = ShippedRows();
     if (rows.isEmpty()) {
         std::fprintf(stderr, "cannot read data/questions.txt\n");
         return 1;
