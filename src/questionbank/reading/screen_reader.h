@@ -9,7 +9,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThread>
+#include <memory>
+
+namespace platform {
+class WorkThread;
+}
 
 namespace questionbank {
 
@@ -35,10 +39,8 @@ signals:
     void ReadFailed(const QString &message);
 
 private:
-    void Finish(const QString &text, const QString &failure);
-
-    QThread thread_;
-    ScreenReaderWorker *worker_;
+    std::shared_ptr<ScreenReaderWorker> worker_; // used on thread_ only
+    std::unique_ptr<platform::WorkThread> thread_;
     bool busy_ = false;
 };
 
