@@ -37,17 +37,34 @@ private:
 
 ScreenReader::ScreenReader(const QString &modelDir, QObject *parent)
     : QObject(parent),
+      modelDir_(modelDir),
       worker_(std::make_shared<ScreenReaderWorker>()),
       thread_(std::make_unique<platform::WorkThread>(QStringLiteral("screen reader")))
 {
-    thread_->Post([worker = worker_, modelDir] { worker->Load(modelDir); });
 }
 
 ScreenReader::~ScreenReader()
 {
-    // The recognizer goes on its own thread with the pieces not begun.
+    // The recognizer goes on its own thread, with the pieces not begun.
     thread_->Post([worker = std::exchange(worker_, nullptr)] {});
     thread_.reset();
+}
+
+void ScreenReader::LoadModel()
+{
+    if (modelRequested_)
+        return;
+    modelRequested_ = true;
+    thread_->RunThenCallback(
+        this,
+        [worker = worker_, modelDir = modelDir_] {
+            worker->Load(modelDir);
+            return true;
+        },
+        [this](platform::Outcome<bool>) {
+            modelReady_ = true;
+            emit ModelLoaded();
+        });
 }
 
 bool ScreenReader::Read(const QImage &picture)
@@ -55,6 +72,9 @@ bool ScreenReader::Read(const QImage &picture)
     if (busy_)
         return false;
     busy_ = true;
+    // The thread keeps the order: the model is there before the picture is
+    // read.
+    LoadModel();
     // Whatever the reading meets (a missing model, anything thrown) is said;
     // nothing ends the thread.
     thread_->RunThenCallback(
