@@ -10,7 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/messages.h"
-#include "questionbank/Frmdao.h"
+#include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/batch_insert.h"

@@ -23,7 +23,7 @@
 #include "generated_questions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
-#include "questionbank/lookup/text_fold.h"
+#include "questionbank/text_folding/text_fold.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/lookup_index.h"

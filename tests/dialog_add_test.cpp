@@ -1,8 +1,8 @@
 // The add-question dialog: the empty-box rule, the texts as stored, what each
 // button leaves behind, and a refused save.
 #include "platform/messages.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmdao.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/dialogs/Frmdao.h"
 #include "support/dialog_bank.h"
 
 #include <QSignalSpy>

@@ -4,9 +4,9 @@
 #include "platform/gbk_text.h"
 #include "platform/messages.h"
 #include "platform/tray.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/Frmdao.h"
-#include "questionbank/import_memo.h"
+#include "questionbank/dialogs/Frmboli.h"
+#include "questionbank/dialogs/Frmdao.h"
+#include "questionbank/dialogs/import_memo.h"
 #include "support/dialog_bank.h"
 
 #include <QDir>

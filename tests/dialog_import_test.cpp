@@ -2,8 +2,8 @@
 // storing with a retry that stores each line once, and files dropped on the box.
 #include "platform/gbk_text.h"
 #include "platform/messages.h"
-#include "questionbank/Frmdao.h"
-#include "questionbank/answer_export.h"
+#include "questionbank/dialogs/Frmdao.h"
+#include "questionbank/dialogs/answer_export.h"
 #include "questionbank/store/question_lines.h"
 #include "support/dialog_bank.h"
 #include "support/text_samples.h"

@@ -4,10 +4,10 @@
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/Frmdao.h"
-#include "questionbank/search_result_model.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/dialogs/Frmboli.h"
+#include "questionbank/dialogs/Frmdao.h"
+#include "questionbank/search/search_result_model.h"
 #include "support/search_support.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The lookup's text forms and scores, without a bank: what folding makes
 // equal, the pinyin initials, the index terms, and how scores order matches.
-#include "questionbank/lookup/ranking.h"
-#include "questionbank/lookup/text_fold.h"
+#include "questionbank/text_folding/ranking.h"
+#include "questionbank/text_folding/text_fold.h"
 
 #include <QTest>
 

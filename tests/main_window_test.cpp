@@ -4,7 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/messages.h"
 #include "platform/webview/webview.h"
-#include "questionbank/search_result_model.h"
+#include "questionbank/search/search_result_model.h"
 #include "support/search_support.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/messages.h"
-#include "questionbank/search_filler.h"
-#include "questionbank/search_result_model.h"
+#include "questionbank/search/search_filler.h"
+#include "questionbank/search/search_result_model.h"
 #include "questionbank/store/question_search.h"
 #include "support/search_support.h"
 

@@ -2,7 +2,7 @@
 // estimate from character advances must never change the answer that
 // measuring every whole line with QFontMetrics gives.
 #include "platform/skin/skin.h"
-#include "questionbank/line_width.h"
+#include "questionbank/search/line_width.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -6,9 +6,9 @@
 #include "questionbank/store/batch_insert.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/search_result_model.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/dialogs/Frmboli.h"
+#include "questionbank/search/search_result_model.h"
 #include "questionbank/store/search_index.h"
 #include "support/search_support.h"
 

@@ -4,10 +4,10 @@
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/tray.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/lookup_window.h"
-#include "questionbank/result_editing.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/dialogs/Frmboli.h"
+#include "questionbank/quick_lookup/lookup_window.h"
+#include "questionbank/bank_care/result_editing.h"
 #include "version.h"
 
 #include <QApplication>

@@ -4,16 +4,16 @@
 // and the show sequence that puts the pages into their starting state. The
 // controls of each page are members of this window; each page builds its
 // controls and defines its handlers in its own source file:
-//   growth/growth_query_page.cpp   page "查询成长"
-//   growth/report_page.cpp         page "资料收集"
-//   app/info_pages.cpp             pages "查询必知", "关注灾区", "更多帮助"
-//   questionbank/search_page.cpp   page "科举助手"
-//   questionbank/search_page_edit.cpp  its corrections, deletions and undo
-//   questionbank/store_startup.cpp FormCreate, the question bank's preparation
+//   growth/pages/growth_query_page.cpp     page "查询成长"
+//   growth/pages/report_page.cpp           page "资料收集"
+//   app/info_pages.cpp                     pages "查询必知", "关注灾区", "更多帮助"
+//   questionbank/search/search_page.cpp    page "科举助手"
+//   questionbank/search/search_page_edit.cpp  its corrections, deletions and undo
+//   app/bank_startup.cpp                   FormCreate, the question bank's preparation
 
 #include "growth/growth_arithmetic.h"
 #include "platform/skin/skin.h"
-#include "questionbank/search_list_view.h"
+#include "questionbank/search/search_list_view.h"
 #include "questionbank/store/bank_place.h"
 
 #include <QChar>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/Frmbaby.h"
-#include "questionbank/Frmadd.h"
-#include "questionbank/Frmboli.h"
-#include "questionbank/Frmdao.h"
-#include "questionbank/lookup_window.h"
-#include "questionbank/screen_reading_controls.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/dialogs/Frmboli.h"
+#include "questionbank/dialogs/Frmdao.h"
+#include "questionbank/quick_lookup/lookup_window.h"
+#include "questionbank/quick_lookup/screen_reading_controls.h"
 
 #include <QSettings>
 #include <functional>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // GB18030's mapping as ICU has it, computed when the program is built
-// (gb18030_tables_gen.cpp) for the builds whose Qt has no GB18030 codec.
+// (tools/gb18030_tables_gen.cpp) for the builds whose Qt has no GB18030 codec.
 namespace platform::gb18030_tables {
 
 // Two-byte codes: lead byte 0x81..0xFE, trail byte 0x40..0x7E or 0x80..0xFE,

@@ -4,7 +4,7 @@
 #include "platform/db/memory_rows.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
-#include "questionbank/lookup/text_fold.h"
+#include "questionbank/text_folding/text_fold.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
-#include "questionbank/lookup/ranking.h"
-#include "questionbank/lookup/text_fold.h"
+#include "questionbank/text_folding/ranking.h"
+#include "questionbank/text_folding/text_fold.h"
 #include "questionbank/store/lookup_index.h"
 
 #include <QHash>
