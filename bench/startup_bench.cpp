@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/messages.h"
 #include "questionbank/store/bank_file.h"
@@ -43,10 +44,10 @@ void FillBank(const QString &dir, qint64 megabytes)
     const qint64 target = megabytes * 1024 * 1024;
     int n = 0;
     while (QFileInfo(questionbank::BankPath(dir)).size() < target) {
-        connection.BeginTrans();
-        for (int i = 0; i < 20000; ++i, ++n)
-            questionbank::RunAppendSequence(query, question.arg(n), answer.arg(n));
-        connection.CommitTrans();
+        platform::db::AllOrNothing(connection, "fill", [&] {
+            for (int i = 0; i < 20000; ++i, ++n)
+                questionbank::RunAppendSequence(query, question.arg(n), answer.arg(n));
+        });
     }
 }
 

@@ -18,8 +18,10 @@
 #include "questionbank/store/search_index.h"
 #include "questionbank/store/startup.h"
 #include "support/dialog_bank.h"
+#include "support/error_text.h"
 #include "support/fault_vfs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -294,6 +296,36 @@ private slots:
                 break;
         }
         qInfo("%s: %d runs, the last one without a failure", QTest::currentDataTag(), runs);
+        QVERIFY(runs > 1);
+    }
+
+    // Making a bank meets the same failures: it either makes the whole bank,
+    // disguised, or leaves nothing at all where it was to be, so that the
+    // next attempt makes it.
+    void bankCreationIsAllOrNothing()
+    {
+        int runs = 0;
+        for (int k = 1;; ++k) {
+            QTemporaryDir dir;
+            const QString bank = dir.filePath(QStringLiteral("faq.db"));
+            fault_vfs::Arm(k);
+            const QString error = ErrorText([&] { questionbank::CreateBank(bank, kRows, kPassword); });
+            const bool fired = fault_vfs::Disarm();
+            ++runs;
+            const QString run = QStringLiteral("k=%1: %2").arg(k).arg(error);
+            if (error != QLatin1String("<no error>")) {
+                QVERIFY2(QDir(dir.path()).isEmpty(), qPrintable(run));
+                questionbank::CreateBank(bank, kRows, kPassword);
+            }
+            QVERIFY2(ReadAll(bank).left(16) == kDisguise, qPrintable(run));
+            Connection next;
+            questionbank::PrepareQuestionBank(next, dir.path());
+            QCOMPARE(FirstRow(next, "PRAGMA integrity_check"), QStringLiteral("ok"));
+            QVERIFY2(questionbank::ReadAllRows(next) == kRows, qPrintable(run));
+            if (!fired)
+                break;
+        }
+        qInfo("%d runs, the last one without a failure", runs);
         QVERIFY(runs > 1);
     }
 };

@@ -1,8 +1,10 @@
 // The one statement type: every failure raises the engine's message, rows read
 // back as written, and a reset statement runs again with new values; rows held
-// in memory go into a table by one statement, every character kept.
+// in memory go into a table by one statement, every character kept; the one
+// transaction helper keeps all of a piece of work or none of it.
 
 #include "platform/db/memory_rows.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -11,12 +13,29 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+using platform::db::AllOrNothing;
 using platform::db::Statement;
 
 using Body = std::function<void(sqlite3 *)>;
 Q_DECLARE_METATYPE(Body)
 
 namespace {
+
+void Insert(sqlite3 *db, const char *value)
+{
+    Statement insert(db, "INSERT INTO t(a) VALUES(?)");
+    insert.BindText(1, QString::fromLatin1(value));
+    insert.Run();
+}
+
+QStringList ColumnA(sqlite3 *db)
+{
+    Statement select(db, "SELECT a FROM t ORDER BY rowid");
+    QStringList values;
+    while (select.Step())
+        values.append(select.ColumnText(0));
+    return values;
+}
 
 // Two columns of texts, keyed 10, 20, 30, ...
 class TwoColumns : public platform::db::MemoryRows {
@@ -144,6 +163,89 @@ private slots:
         QCOMPARE(count.ColumnInt(0), 1);
         sqlite3_close(other);
         sqlite3_close(holder);
+    }
+
+    // Whatever ends the work, the rows of a body that returns stay and those
+    // of a body that throws, or whose commit the engine refuses, go; a
+    // savepoint inside a transaction takes back its own part only; the
+    // connection is never left inside a transaction.
+    void allOrNothingKeepsAllOrNone_data()
+    {
+        QTest::addColumn<Body>("body");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("body returns") << Body([](sqlite3 *db) {
+            AllOrNothing(db, "work", [db] { Insert(db, "x"); Insert(db, "y"); });
+        }) << QStringList{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("<no error>");
+        QTest::newRow("body throws") << Body([](sqlite3 *db) {
+            AllOrNothing(db, "work", [db] {
+                Insert(db, "x");
+                Insert(db, "y");
+                Statement(db, "INSERT INTO u(a) VALUES('d'), ('d')").Run();
+            });
+        }) << QStringList{} << QStringLiteral("UNIQUE constraint failed: u.a");
+        QTest::newRow("commit refused") << Body([](sqlite3 *db) {
+            AllOrNothing(db, "work", [db] {
+                Insert(db, "x");
+                Statement(db, "INSERT INTO child(parent) VALUES(7)").Run(); // no parent 7: checked at commit
+            });
+        }) << QStringList{} << QStringLiteral("FOREIGN KEY constraint failed");
+        QTest::newRow("inner part throws inside a transaction") << Body([](sqlite3 *db) {
+            AllOrNothing(db, "outer", [db] {
+                Insert(db, "x");
+                ErrorText([db] {
+                    AllOrNothing(db, "inner", [db] {
+                        Insert(db, "y");
+                        platform::RaiseError(QStringLiteral("given up"));
+                    });
+                });
+                Insert(db, "z");
+            });
+        }) << QStringList{QStringLiteral("x"), QStringLiteral("z")} << QStringLiteral("<no error>");
+        QTest::newRow("outer part throws after an inner part") << Body([](sqlite3 *db) {
+            AllOrNothing(db, "outer", [db] {
+                AllOrNothing(db, "inner", [db] { Insert(db, "y"); });
+                platform::RaiseError(QStringLiteral("given up"));
+            });
+        }) << QStringList{} << QStringLiteral("given up");
+    }
+    void allOrNothingKeepsAllOrNone()
+    {
+        QFETCH(Body, body);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, error);
+        platform::db::ExecuteScript(db_, "PRAGMA foreign_keys = ON; CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+                                         "CREATE TABLE child(parent REFERENCES parent(id) "
+                                         "DEFERRABLE INITIALLY DEFERRED)");
+        QCOMPARE(ErrorText([&] { body(db_); }), error);
+        QVERIFY(sqlite3_get_autocommit(db_) != 0);
+        QCOMPARE(ColumnA(db_), kept);
+    }
+
+    // The work holds the write lock from its start, before it has written
+    // anything: another writer cannot come in between its reads and its
+    // writes, and the work itself waits for one at its start, as any
+    // statement waits, instead of failing at its first write.
+    void allOrNothingWritesAloneFromTheStart()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("work.db")).toUtf8();
+        sqlite3 *db = nullptr;
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_open(path.constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 0);
+        platform::db::ExecuteScript(db, "CREATE TABLE t(a)");
+        QString otherWrite;
+        AllOrNothing(db, "work", [&] {
+            Statement(db, "SELECT count(*) FROM t").Run();
+            otherWrite = ErrorText([&] { Statement(other, "INSERT INTO t VALUES('other')").Run(); });
+            Insert(db, "mine");
+        });
+        QCOMPARE(otherWrite, QStringLiteral("数据库正被另一项操作使用，这一步没有执行，请稍后再试。"));
+        QCOMPARE(ColumnA(db), QStringList{QStringLiteral("mine")});
+        sqlite3_close(other);
+        sqlite3_close(db);
     }
 
     void memoryRowsGoInByOneStatement()

@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -297,16 +298,19 @@ private slots:
     void transactionIsAllOrNothing()
     {
         Query query(connection_);
-        connection_.BeginTrans();
-        questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
-        questionbank::RunAppendSequence(query, QStringLiteral("x2"), QStringLiteral("y"));
-        connection_.RollbackTrans();
+        ErrorText([&] {
+            platform::db::AllOrNothing(connection_, "test", [&] {
+                questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
+                questionbank::RunAppendSequence(query, QStringLiteral("x2"), QStringLiteral("y"));
+                platform::RaiseError(QStringLiteral("given up"));
+            });
+        });
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size()));
 
-        connection_.BeginTrans();
-        questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
-        connection_.CommitTrans();
+        platform::db::AllOrNothing(connection_, "test", [&] {
+            questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
+        });
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size()) + 1);
     }
@@ -338,9 +342,9 @@ private slots:
     {
         Query query(connection_);
         questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
-        connection_.BeginTrans();
-        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
-        connection_.CommitTrans();
+        platform::db::AllOrNothing(connection_, "test", [&] {
+            questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        });
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         query.SetActive(false);
         connection_.SetConnected(false);

@@ -5,6 +5,7 @@
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
@@ -457,10 +458,10 @@ private slots:
             Connection connection;
             questionbank::PrepareQuestionBank(connection, exeDir_);
             Query query(connection);
-            connection.BeginTrans();
-            for (int i = 0; i < 300; ++i)
-                questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
-            connection.CommitTrans();
+            platform::db::AllOrNothing(connection, "test", [&] {
+                for (int i = 0; i < 300; ++i)
+                    questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+            });
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }
         QByteArray bytes = ReadAll(bank);

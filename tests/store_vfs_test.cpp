@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/header_vfs.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
+#include "platform/db/statement.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -202,13 +204,13 @@ private slots:
         Query query(connection);
         QList<QuestionRow> expected = SomeRows(10);
         for (int batch = 0; batch < 5; ++batch) {
-            connection.BeginTrans();
-            for (int i = 0; i < 400; ++i) {
-                const QuestionRow row{QStringLiteral("批%1行%2").arg(batch).arg(i), QString(300, QChar(0x5B57))};
-                questionbank::RunAppendSequence(query, row.question, row.answer);
-                expected.append(row);
-            }
-            connection.CommitTrans();
+            platform::db::AllOrNothing(connection, "test", [&] {
+                for (int i = 0; i < 400; ++i) {
+                    const QuestionRow row{QStringLiteral("批%1行%2").arg(batch).arg(i), QString(300, QChar(0x5B57))};
+                    questionbank::RunAppendSequence(query, row.question, row.answer);
+                    expected.append(row);
+                }
+            });
             QCOMPARE(ReadAll(bank).left(16), kDisguise);
         }
         platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '批0%'"));
@@ -237,7 +239,8 @@ private slots:
         const qint64 sizeBefore = QFileInfo(bank).size();
         sqlite3_exec(connection.Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
         Query query(connection);
-        connection.BeginTrans();
+        // A transaction held open while the files are taken.
+        platform::db::ExecuteScript(connection.Handle(), "BEGIN");
         platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
         for (int i = 0; i < 2000; ++i)
             questionbank::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
@@ -248,7 +251,7 @@ private slots:
         QVERIFY(QFileInfo(bank).size() > sizeBefore); // the changes reached the file
         QVERIFY(QFile::copy(bank, crashed));
         QVERIFY(QFile::copy(bank + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
-        connection.RollbackTrans();
+        platform::db::ExecuteScript(connection.Handle(), "ROLLBACK");
 
 
         Connection recovered;

@@ -1,14 +1,14 @@
 #pragma once
 
 // The main window: the skinned frame, the six-page tab control, the tray icon
-// and the show sequence that puts the pages into their starting state. The
-// controls of each page are members of this window; each page builds its
-// controls and defines its handlers in its own source file:
-//   growth/pages/growth_query_page.cpp     page "查询成长"
-//   growth/pages/report_page.cpp           page "资料收集"
+// and the show sequence that puts the pages into their starting state. Three
+// pages are classes of their own that build and own their controls and
+// handlers; the window composes them, and its members of the same names
+// point at their controls:
+//   growth/pages/growth_query_page.h       page "查询成长" (GrowthQueryPage)
+//   growth/pages/report_page.h             page "资料收集" (ReportPage)
+//   questionbank/search/search_page.h      page "科举助手" (SearchPage)
 //   app/info_pages.cpp                     pages "查询必知", "关注灾区", "更多帮助"
-//   questionbank/search/search_page.cpp    page "科举助手"
-//   questionbank/search/search_page_edit.cpp  its corrections, deletions and undo
 //   app/bank_startup.cpp                   FormCreate, the question bank's preparation
 
 #include "growth/growth_arithmetic.h"
@@ -35,10 +35,13 @@ class TFormAdd;
 class TFormBoli;
 class LookupWindow;
 class SearchResultModel;
+namespace growth {
+class GrowthQueryPage;
+class ReportPage;
+}
 namespace questionbank {
-class IndexBuilder;
-class ResultEditing;
 class SearchFiller;
+class SearchPage;
 }
 
 class TFormBaby : public platform::SkinWindow {
@@ -58,7 +61,7 @@ public:
     // are created (they are created after the main window).
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
     // The quick-lookup window that "速查" opens; after its changes of the
-    // bank the page searches again and counts again.
+    // bank the search page searches again and counts again.
     void SetLookupWindow(LookupWindow *formLookup);
 
     // Shows the window once, at start-up: runs the show sequence, centres the
@@ -89,7 +92,8 @@ public:
     QWidget *suiTabSheet5 = nullptr; // 更多帮助 (sixth tab)
     platform::TrayIcon *TrayIcon1 = nullptr;
 
-    // The grade thresholds, assigned by the show sequence, read by ClassifyGrowth.
+    // The grade thresholds, assigned by the show sequence, read by the growth
+    // query page's ClassifyGrowth.
     growth::GradeThresholds Thresholds;
 
     // ---- question bank store ----
@@ -155,7 +159,6 @@ public:
     questionbank::SearchFiller *SearchFill = nullptr; // fills the two lists
     QLabel *LabNum = nullptr;
     QLabel *LabIndex = nullptr; // "正在建立索引 37%" while the search index is built
-    questionbank::IndexBuilder *IndexBuild = nullptr; // a bank's first search index
     QLabel *Label20 = nullptr;
     QLabel *Label21 = nullptr;
     QLabel *Label22 = nullptr;
@@ -190,35 +193,10 @@ public:
     void suiTabSheet4Show(QObject *Sender);
     void suiTabSheet5Show(QObject *Sender);
     void suiTabSheet6Show(QObject *Sender);
-    void suiButton1Click(QObject *Sender);
+    void suiButton1Click(QObject *Sender); // "查询不准点我": the notes page
 
-    // ---- handlers: page "查询成长" ----
-    void BtnFindClick(QObject *Sender);
-    void suiButton3Click(QObject *Sender);
-    void EdtZZKeyPress(QObject *Sender, QChar &Key);
-    void EdtGongjiKeyPress(QObject *Sender, QChar &Key);
-    void EdtLiliangKeyPress(QObject *Sender, QChar &Key);
-    void EdtRankKeyPress(QObject *Sender, QChar &Key);
-
-    // ---- handlers: page "资料收集" ----
-    void BtnStarClick(QObject *Sender);
-
-    // ---- handlers: page "科举助手" ----
-    void EdtFoundChange(QObject *Sender);
-    void MemoQuestionClick(QObject *Sender);
-    void BtnAddClick(QObject *Sender);
-    void suiButton2Click(QObject *Sender);
-    void BtnLookupClick(QObject *Sender);
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
-
-    // ---- page "科举助手": correcting and deleting listed questions ----
-    // "修改题目" (F2) and "删除题目" (Delete) on a line of either list, and
-    // Ctrl+Z, which puts the last deleted question back. Each searches
-    // again, so the two lists stay paired, and updates the count.
-    questionbank::ResultEditing *ResultEdit = nullptr;
-    // LabNum: "目前该题库中存有题目：N条" with the bank's count now.
-    void RefreshQuestionCount();
 
 protected:
     // Closing the main window ends the program.
@@ -227,28 +205,22 @@ protected:
 private:
     friend class InfoPagesTest;
 
-    // Each page's builder, in the page's own source file.
-    void BuildGrowthQueryPage();
-    void BuildReportPage();
+    // The three pages of their own, and the builders of the information
+    // pages (info_pages.cpp).
+    void BuildPages();
     void BuildNotesPage();
-    void BuildSearchPage();
     void BuildReliefPage();
     void BuildHelpPage();
+    // Points the members named like a page's controls at them.
+    void PointAtGrowthQueryControls();
+    void PointAtReportControls();
+    void PointAtSearchControls();
 
-    // The pages' parts of the show sequence, and the report page's reset.
-    void ResetGrowthQueryPage();      // pet list on its prompt, edits empty
-    void ResetSearchPage();           // keyword, no-result label and lists cleared
-    void ShowQuestionCount();         // the bank's count in LabNum
     void OpenReliefPage();            // the relief page's one navigation
-    void ResetReportPage();           // run each time the report page comes forward
-
     void RunPageShowHandler(int index);
-    void BuildResultEditing();              // search_page_edit.cpp
-    // Runs the search again and selects line `line` (or the last line).
-    void SearchAgain(int line);
 
     const questionbank::BankPlace bank_;
-    TFormAdd *FormAdd = nullptr;
-    TFormBoli *FormBoli = nullptr;
-    LookupWindow *FormLookup = nullptr;
+    growth::GrowthQueryPage *growthQueryPage_ = nullptr;
+    growth::ReportPage *reportPage_ = nullptr;
+    questionbank::SearchPage *searchPage_ = nullptr;
 };

@@ -1,6 +1,4 @@
-// Page "查询成长": the growth query.
-#include "app/Frmbaby.h"
-#include "app/app_identity.h"
+#include "growth/pages/growth_query_page.h"
 
 #include "growth/growth_query.h"
 #include "growth/pages/page_controls.h"
@@ -9,9 +7,10 @@
 #include "platform/messages.h"
 #include "platform/url_label.h"
 
+namespace growth {
+
 namespace {
 
-using growth::Place;
 using platform::MakeLabel;
 
 const QStringList kPetClasses{
@@ -47,9 +46,16 @@ const QStringList kUpdateNotes{
 
 } // namespace
 
-void TFormBaby::BuildGrowthQueryPage()
+GrowthQueryPage::GrowthQueryPage(const GradeThresholds &thresholds,
+                                 std::function<QPixmap(const QSize &)> drawLogo, QWidget *parent)
+    : QWidget(parent), thresholds_(thresholds)
 {
-    QWidget *page = suiTabSheet1;
+    BuildControls(std::move(drawLogo));
+}
+
+void GrowthQueryPage::BuildControls(std::function<QPixmap(const QSize &)> drawLogo)
+{
+    QWidget *page = this;
     using platform::colors::Green;
     using platform::colors::Navy;
     using platform::colors::Olive;
@@ -91,7 +97,7 @@ void TFormBaby::BuildGrowthQueryPage()
 
     suiImageButton1 = Place(new platform::ImageButton(page), "suiImageButton1",
                             QStringLiteral("suiImageButton1"), {335, 458, 44, 18});
-    suiImageButton1->SetPicture(app::DrawLogo);
+    suiImageButton1->SetPicture(std::move(drawLogo));
     suiImageButton1->raise(); // over the memo's corner
 
     QWidget::setTabOrder(suiComboBox1, EdtZZ);
@@ -104,34 +110,36 @@ void TFormBaby::BuildGrowthQueryPage()
     QWidget::setTabOrder(suiMemo1, suiImageButton1);
     QWidget::setTabOrder(suiImageButton1, suiButton3);
 
-    platform::Bind(BtnFind, &QPushButton::clicked, this, &TFormBaby::BtnFindClick);
-    platform::Bind(suiButton3, &QPushButton::clicked, this, &TFormBaby::suiButton3Click);
-    platform::Bind(suiButton1, &QPushButton::clicked, this, &TFormBaby::suiButton1Click);
+    platform::Bind(BtnFind, &QPushButton::clicked, this, &GrowthQueryPage::BtnFindClick);
+    platform::Bind(suiButton3, &QPushButton::clicked, this, &GrowthQueryPage::suiButton3Click);
     platform::OnKeyPress(EdtZZ, [this](QObject *sender, QChar &key) { EdtZZKeyPress(sender, key); });
     platform::OnKeyPress(EdtGongji, [this](QObject *sender, QChar &key) { EdtGongjiKeyPress(sender, key); });
     platform::OnKeyPress(EdtLiliang, [this](QObject *sender, QChar &key) { EdtLiliangKeyPress(sender, key); });
     platform::OnKeyPress(EdtRank, [this](QObject *sender, QChar &key) { EdtRankKeyPress(sender, key); });
 }
 
-// The pet list back on its prompt, and the four edits emptied as the reset
-// button empties them.
-void TFormBaby::ResetGrowthQueryPage()
+void GrowthQueryPage::Reset()
 {
     suiComboBox1->setCurrentIndex(0);
     suiButton3Click(suiButton3);
 }
 
-void TFormBaby::BtnFindClick(QObject *)
+void GrowthQueryPage::FocusFirstEdit()
 {
-    const growth::GrowthQueryOutcome outcome = growth::RunGrowthQuery(
-        Thresholds, {suiComboBox1->currentIndex(), EdtZZ->text(), EdtGongji->text(),
+    EdtZZ->setFocus();
+}
+
+void GrowthQueryPage::BtnFindClick(QObject *)
+{
+    const GrowthQueryOutcome outcome = RunGrowthQuery(
+        thresholds_, {suiComboBox1->currentIndex(), EdtZZ->text(), EdtGongji->text(),
                      EdtLiliang->text(), EdtRank->text()});
     platform::ShowMessage(outcome.message);
     if (outcome.answered)
         EdtZZ->setFocus();
 }
 
-void TFormBaby::suiButton3Click(QObject *)
+void GrowthQueryPage::suiButton3Click(QObject *)
 {
     EdtZZ->clear();
     EdtGongji->clear();
@@ -145,26 +153,28 @@ constexpr QChar kEnter(13);
 
 } // namespace
 
-void TFormBaby::EdtZZKeyPress(QObject *, QChar &Key)
+void GrowthQueryPage::EdtZZKeyPress(QObject *, QChar &Key)
 {
     if (Key == kEnter)
         EdtGongji->setFocus();
 }
 
-void TFormBaby::EdtGongjiKeyPress(QObject *, QChar &Key)
+void GrowthQueryPage::EdtGongjiKeyPress(QObject *, QChar &Key)
 {
     if (Key == kEnter)
         EdtLiliang->setFocus();
 }
 
-void TFormBaby::EdtLiliangKeyPress(QObject *, QChar &Key)
+void GrowthQueryPage::EdtLiliangKeyPress(QObject *, QChar &Key)
 {
     if (Key == kEnter)
         EdtRank->setFocus();
 }
 
-void TFormBaby::EdtRankKeyPress(QObject *, QChar &Key)
+void GrowthQueryPage::EdtRankKeyPress(QObject *, QChar &Key)
 {
     if (Key == kEnter)
         BtnFind->setFocus();
 }
+
+} // namespace growth

@@ -1,14 +1,15 @@
-// Page "资料收集": the growth report.
-#include "app/Frmbaby.h"
+#include "growth/pages/report_page.h"
 
+#include "growth/growth_arithmetic.h"
 #include "growth/growth_report.h"
 #include "growth/pages/page_controls.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 
+namespace growth {
+
 namespace {
 
-using growth::Place;
 using platform::MakeLabel;
 
 const QStringList kCarryLevels{
@@ -26,9 +27,14 @@ const QStringList kCarryLevels{
 
 } // namespace
 
-void TFormBaby::BuildReportPage()
+ReportPage::ReportPage(QWidget *parent) : QWidget(parent)
 {
-    QWidget *page = suiTabSheet2;
+    BuildControls();
+}
+
+void ReportPage::BuildControls()
+{
+    QWidget *page = this;
     using platform::colors::Navy;
 
     Label4 = MakeLabel(page, "Label4", QStringLiteral("可携带等级："), Navy, {88, 22, 118, 13});
@@ -52,7 +58,7 @@ void TFormBaby::BuildReportPage()
     Label13 = MakeLabel(page, "Label13", QStringLiteral("经过鉴定珍兽成长为："), Navy, {40, 257, 166, 13});
     suiComboBox3 = Place(new platform::SkinComboBox(page), "suiComboBox3", QStringLiteral("经过鉴定珍兽成长为"),
                          {179, 254, 145, 21});
-    suiComboBox3->addItems(growth::GradeLabels());
+    suiComboBox3->addItems(GradeLabels());
     suiComboBox3->setCurrentIndex(0);
 
     // "&C": Alt+C builds the report.
@@ -63,7 +69,7 @@ void TFormBaby::BuildReportPage()
     Memo->setReadOnly(true);
     Memo->setTabChangesFocus(true);
     Memo->SetTextColor(platform::colors::Red);
-    Memo->SetLines(growth::ReportIntroduction());
+    Memo->SetLines(ReportIntroduction());
 
     QWidget::setTabOrder(suiComboBox2, EdtLX);
     QWidget::setTabOrder(EdtLX, EdtZizhi);
@@ -74,12 +80,10 @@ void TFormBaby::BuildReportPage()
     QWidget::setTabOrder(suiComboBox3, BtnStar);
     QWidget::setTabOrder(BtnStar, Memo);
 
-    platform::Bind(BtnStar, &QPushButton::clicked, this, &TFormBaby::BtnStarClick);
+    platform::Bind(BtnStar, &QPushButton::clicked, this, &ReportPage::BtnStarClick);
 }
 
-// Runs each time the page comes to the front, after its size is set; the two
-// lists keep their selection.
-void TFormBaby::ResetReportPage()
+void ReportPage::Reset()
 {
     EdtLX->clear();
     EdtZizhi->clear();
@@ -87,12 +91,12 @@ void TFormBaby::ResetReportPage()
     EdtLL->clear();
     EdtDJ->clear();
     Memo->clear();
-    Memo->SetLines(growth::ReportIntroduction());
+    Memo->SetLines(ReportIntroduction());
 }
 
-void TFormBaby::BtnStarClick(QObject *)
+void ReportPage::BtnStarClick(QObject *)
 {
-    const growth::GrowthReportOutcome outcome = growth::BuildGrowthReport(
+    const GrowthReportOutcome outcome = BuildGrowthReport(
         {suiComboBox2->currentIndex(), suiComboBox2->currentText(), EdtLX->text(), EdtZizhi->text(),
          EdtGJ->text(), EdtLL->text(), EdtDJ->text(), suiComboBox3->currentText()});
     if (!outcome.message.isEmpty()) {
@@ -103,3 +107,5 @@ void TFormBaby::BtnStarClick(QObject *)
     for (const QString &line : outcome.lines)
         Memo->AppendLine(line);
 }
+
+} // namespace growth

@@ -92,9 +92,12 @@ void Connection::Open()
                                            "请按启动时的提示处理好文件，然后重新启动。"));
 
     sqlite3 *db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new file.
+    // A missing database is an error, not a new file, unless the rules are
+    // those of making one.
     const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rules_.vfs);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                                       | (rules_.create ? SQLITE_OPEN_CREATE : 0),
+                                   rules_.vfs);
     if (rc != SQLITE_OK) {
         const QString message = rc == SQLITE_NOTADB && rules_.refusedMessage
                                     ? rules_.refusedMessage(path_)
@@ -155,28 +158,6 @@ void Connection::Close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
-}
-
-void Connection::Execute(const char *sql)
-{
-    EnsureOpen();
-    ExecuteScript(db_, sql);
-}
-
-void Connection::BeginTrans()
-{
-    Execute("BEGIN IMMEDIATE");
-}
-
-void Connection::CommitTrans()
-{
-    Execute("COMMIT");
-}
-
-void Connection::RollbackTrans()
-{
-    if (InTransaction())
-        Execute("ROLLBACK");
 }
 
 bool Connection::InTransaction() const

@@ -22,6 +22,9 @@ struct OpenRules {
     // The message for a file the VFS refused as not a database; unset: the
     // engine's message followed by the path.
     std::function<QString(const QString &path)> refusedMessage;
+    // A missing file is made, as a new empty database (only to make a new
+    // bank); otherwise it is an error.
+    bool create = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -53,10 +56,7 @@ public:
     // closed; every statement calls this first.
     void EnsureOpen();
 
-    // All-or-nothing groups of statements (batch import).
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
+    // Whether a transaction is open (savepoint.h runs them).
     bool InTransaction() const;
 
     sqlite3 *Handle() const { return db_; }
@@ -64,7 +64,6 @@ public:
 private:
     void Open();
     void Close();
-    void Execute(const char *sql);
 
     bool named_ = false; // a database or a connection string was set
     bool valid_ = false; // ... and it has the four pieces

@@ -1,37 +1,63 @@
 #pragma once
 
-// Runs a piece of work on a database all or nothing, whether or not the
-// connection is inside a transaction already: a savepoint named `name`
-// is released when `body` returns and rolled back when it throws (the
-// body's exception then goes on; a failure of the rollback itself is not
-// worth more than the first error).
+// The one way to run a piece of work on a database all or nothing:
 //
-//   platform::db::AllOrNothing(db, "import", [&] { ... statements ... });
+//   platform::db::AllOrNothing(connection, "import", [&] { ... statements ... });
+//
+// Outside a transaction it opens one that takes the write lock at once
+// (BEGIN IMMEDIATE: a writer already at work is waited for as any statement
+// waits, where a transaction that first reads would fail at its first write
+// without waiting), commits it when `body` returns, and rolls it back when
+// `body` or the commit throws. Inside the caller's transaction it is a
+// savepoint named `name`, released when `body` returns and rolled back to
+// when it throws, so that the caller's transaction decides. Either way the
+// exception goes on and the connection is left as it was before; a failure
+// of the rollback itself is not worth more than the first error.
 
-#include "platform/db/statement.h"
+#include "platform/db/connection.h"
 
-#include <QString>
+#include <QByteArray>
+#include <utility>
 
 struct sqlite3;
 
 namespace platform::db {
 
+// The transaction or savepoint of one AllOrNothing: begun when made, rolled
+// back when it ends without Commit.
+class AllOrNothingScope {
+public:
+    AllOrNothingScope(sqlite3 *db, const char *name);
+    ~AllOrNothingScope();
+    AllOrNothingScope(const AllOrNothingScope &) = delete;
+    AllOrNothingScope &operator=(const AllOrNothingScope &) = delete;
+
+    // Commits the transaction, or releases the savepoint; raises
+    // platform::Error when the engine refuses (the destructor then rolls
+    // back).
+    void Commit();
+
+private:
+    sqlite3 *db_;
+    QByteArray name_;
+    bool outermost_;
+    bool open_ = true;
+};
+
 template <typename Body>
-void AllOrNothing(sqlite3 *db, const char *name, Body body)
+void AllOrNothing(sqlite3 *db, const char *name, Body &&body)
 {
-    const QString savepoint = QString::fromLatin1(name);
-    ExecuteScript(db, QStringLiteral("SAVEPOINT %1").arg(savepoint).toUtf8().constData());
-    try {
-        body();
-    } catch (...) {
-        try {
-            ExecuteScript(db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint).toUtf8().constData());
-        } catch (...) {
-            // The first error is the one worth showing.
-        }
-        throw;
-    }
-    ExecuteScript(db, QStringLiteral("RELEASE %1").arg(savepoint).toUtf8().constData());
+    AllOrNothingScope scope(db, name);
+    std::forward<Body>(body)();
+    scope.Commit();
+}
+
+// The same on `connection`, opened first when it is closed.
+template <typename Body>
+void AllOrNothing(Connection &connection, const char *name, Body &&body)
+{
+    connection.EnsureOpen();
+    AllOrNothing(connection.Handle(), name, std::forward<Body>(body));
 }
 
 } // namespace platform::db

@@ -1,22 +1,24 @@
-// Page "科举助手": the question search. Typing a keyword lists every question
-// containing it, numbered, with its answer beside it in the other list.
-#include "app/Frmbaby.h"
+#include "questionbank/search/search_page.h"
 
 #include "platform/db/connection.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
+#include "platform/skin/skin.h"
+#include "questionbank/bank_care/result_editing.h"
 #include "questionbank/dialogs/Frmadd.h"
 #include "questionbank/dialogs/Frmboli.h"
 #include "questionbank/search/index_builder.h"
-#include "questionbank/quick_lookup/lookup_window.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
-#include "questionbank/store/question_search.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
+
+namespace questionbank {
 
 namespace {
 
@@ -25,32 +27,12 @@ constexpr int kListItemHeight = 13;
 constexpr int kShortestKeywordBytes = 2;
 
 struct LabelDef {
-    QLabel *TFormBaby::*member;
+    QLabel *SearchPage::*member;
     const char *name;
     QRect geometry;
     QColor colour;
     const char *text;
     bool heading = false; // red, bold, 13 pixels high
-};
-
-const LabelDef kLabels[] = {
-    {&TFormBaby::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue, "输入两个或以上关键字："},
-    {&TFormBaby::LabQ, "LabQ", {13, 63, 554, 13}, platform::colors::Green,
-     "很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！"},
-    {&TFormBaby::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
-    {&TFormBaby::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
-    {&TFormBaby::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
-    // Shown while the search index is built, beside the count.
-    {&TFormBaby::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, ""},
-    {&TFormBaby::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
-    {&TFormBaby::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
-     "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
-    {&TFormBaby::Label22, "Label22", {13, 421, 564, 13}, platform::colors::Teal,
-     "加进来，用一个软件，回答所有问题.只是你要注意一点哦，添加其他游戏题目的时候，注"},
-    {&TFormBaby::Label23, "Label23", {13, 442, 563, 13}, platform::colors::Teal,
-     "意给所有题目前都加一个特别的标志，比如在题目前加个@，或者￥什么的 方便以后剥离"},
-    {&TFormBaby::Label24, "Label24", {13, 464, 556, 13}, platform::colors::Teal,
-     "避免Vexa科举题库升级的时候覆盖你原来的题库了。答案分离功能已经推出."},
 };
 
 const QRect kEdtFoundGeometry{166, 31, 121, 19};
@@ -65,12 +47,55 @@ const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 constexpr int kIndexAtOnceRows = 2000;
 const QString kIndexProgressText = QStringLiteral("正在建立索引 %1%");
 
+const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
+const QString kCountSuffix = QStringLiteral("条");
+
 } // namespace
 
-void TFormBaby::BuildSearchPage()
+SearchPage::SearchPage(platform::db::Connection &connection, platform::db::Query &query, QWidget *parent)
+    : QWidget(parent), connection_(connection), query_(query)
 {
-    QWidget *page = suiTabSheet4;
-    for (const LabelDef &def : kLabels) {
+    BuildControls();
+    BuildResultEditing();
+}
+
+SearchPage::~SearchPage() = default;
+
+void SearchPage::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
+{
+    FormAdd = formAdd;
+    FormBoli = formBoli;
+    ResultEdit->SetEditForm(FormAdd);
+    // Every save and import (the import dialog reports through this one).
+    if (FormAdd != nullptr)
+        connect(FormAdd, &TFormAdd::QuestionsChanged, this,
+                [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
+}
+
+void SearchPage::BuildControls()
+{
+    QWidget *page = this;
+    // The labels, each into its member (the table reads the page's private members).
+    const LabelDef labels[] = {
+        {&SearchPage::Label17, "Label17", {11, 34, 156, 13}, platform::colors::Blue, "输入两个或以上关键字："},
+        {&SearchPage::LabQ, "LabQ", {13, 63, 554, 13}, platform::colors::Green,
+         "很遗憾，没有你要查询的结果哦，赶快添加到题库里去吧，这样下次就有啦！"},
+        {&SearchPage::Label18, "Label18", {14, 87, 41, 19}, platform::colors::Red, "题目", true},
+        {&SearchPage::Label19, "Label19", {387, 87, 41, 19}, platform::colors::Red, "答案", true},
+        {&SearchPage::LabNum, "LabNum", {14, 377, 345, 13}, platform::colors::Navy, "LabNum"},
+        // Shown while the search index is built, beside the count.
+        {&SearchPage::LabIndex, "LabIndex", {360, 377, 221, 13}, platform::colors::Navy, ""},
+        {&SearchPage::Label20, "Label20", {16, 400, 57, 13}, platform::colors::Red, "小窍门："},
+        {&SearchPage::Label21, "Label21", {73, 400, 500, 13}, platform::colors::Teal,
+         "现在很多游戏都有科举问答活动，你可以把你所玩的所有游戏的科举问答题目都"},
+        {&SearchPage::Label22, "Label22", {13, 421, 564, 13}, platform::colors::Teal,
+         "加进来，用一个软件，回答所有问题.只是你要注意一点哦，添加其他游戏题目的时候，注"},
+        {&SearchPage::Label23, "Label23", {13, 442, 563, 13}, platform::colors::Teal,
+         "意给所有题目前都加一个特别的标志，比如在题目前加个@，或者￥什么的 方便以后剥离"},
+        {&SearchPage::Label24, "Label24", {13, 464, 556, 13}, platform::colors::Teal,
+         "避免Vexa科举题库升级的时候覆盖你原来的题库了。答案分离功能已经推出."},
+    };
+    for (const LabelDef &def : labels) {
         this->*def.member = platform::MakeLabel(page, def.name, QString::fromUtf8(def.text), def.colour,
                                                 def.geometry,
                                                 def.heading ? platform::UiFont(13, true) : platform::UiFont());
@@ -107,7 +132,9 @@ void TFormBaby::BuildSearchPage()
         return list;
     };
     QuestionLines = new SearchResultModel(kListItemHeight, this);
+    QuestionLines->setObjectName(QStringLiteral("QuestionLines"));
     AnswerLines = new SearchResultModel(kListItemHeight, this);
+    AnswerLines->setObjectName(QStringLiteral("AnswerLines"));
     MemoQuestion = makeList("MemoQuestion", QStringLiteral("题目"), kMemoQuestionGeometry, QuestionLines);
     MemoAnswer = makeList("MemoAnswer", QStringLiteral("答案"), kMemoAnswerGeometry, AnswerLines);
     // Long answers are cut at the right edge: the answer list never scrolls sideways.
@@ -115,9 +142,9 @@ void TFormBaby::BuildSearchPage()
     Label18->setBuddy(MemoQuestion);
     Label19->setBuddy(MemoAnswer);
 
-    SearchFill = new questionbank::SearchFiller(
-        *ADOTemp, {QuestionLines, AnswerLines, MemoQuestion}, this);
-    connect(SearchFill, &questionbank::SearchFiller::Completed, this, [this](bool foundNothing) {
+    SearchFill = new SearchFiller(query_, {QuestionLines, AnswerLines, MemoQuestion}, this);
+    SearchFill->setObjectName(QStringLiteral("SearchFill"));
+    connect(SearchFill, &SearchFiller::Completed, this, [this](bool foundNothing) {
         if (foundNothing)
             LabQ->show();
     });
@@ -128,21 +155,18 @@ void TFormBaby::BuildSearchPage()
     QWidget::setTabOrder(MemoQuestion, suiButton2);
     QWidget::setTabOrder(suiButton2, BtnLookup);
 
-    platform::Bind(EdtFound, &QLineEdit::textChanged, this, &TFormBaby::EdtFoundChange);
+    platform::Bind(EdtFound, &QLineEdit::textChanged, this, &SearchPage::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,
     // after the player has picked another answer line by hand.
     platform::Bind(MemoQuestion->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                   &TFormBaby::MemoQuestionClick);
-    platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &TFormBaby::MemoQuestionClick);
-    platform::Bind(BtnAdd, &QPushButton::clicked, this, &TFormBaby::BtnAddClick);
-    platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormBaby::suiButton2Click);
-    platform::Bind(BtnLookup, &QPushButton::clicked, this, &TFormBaby::BtnLookupClick);
-    BuildResultEditing();
+                   &SearchPage::MemoQuestionClick);
+    platform::Bind(MemoQuestion, &QAbstractItemView::clicked, this, &SearchPage::MemoQuestionClick);
+    platform::Bind(BtnAdd, &QPushButton::clicked, this, &SearchPage::BtnAddClick);
+    platform::Bind(suiButton2, &QPushButton::clicked, this, &SearchPage::suiButton2Click);
+    platform::Bind(BtnLookup, &QPushButton::clicked, this, &SearchPage::BtnLookupClick);
 }
 
-// The page as the main window first shows it: no keyword, no result, no
-// no-result notice.
-void TFormBaby::ResetSearchPage()
+void SearchPage::Reset()
 {
     LabQ->hide();
     EdtFound->clear();
@@ -151,46 +175,52 @@ void TFormBaby::ResetSearchPage()
 }
 
 // The count of the bank, read when the window is first shown; every later
-// change of the bank refreshes it (search_page_edit.cpp). A bank opened for
-// the first time by this version gets its search and lookup indexes here,
-// once: a small bank at once, a larger one on a thread of its own while the
-// page shows how far it has come, so that no keystroke has to wait for them.
-void TFormBaby::ShowQuestionCount()
+// change of the bank refreshes it. A bank opened for the first time by this
+// version gets its search and lookup indexes here, once: a small bank at
+// once, a larger one on a thread of its own while the page shows how far it
+// has come, so that no keystroke has to wait for them.
+void SearchPage::ShowQuestionCount()
 {
     // A bank the preparation could not open has had its one error box; a
     // count would only show the same failure a second time.
-    if (!ADOConnection1->Connected())
+    if (!connection_.Connected())
         return;
     RefreshQuestionCount();
     if (IndexBuild != nullptr)
         return;
-    ADOConnection1->EnsureOpen();
-    const bool lookupReady = questionbank::LookupIndexReady(ADOConnection1->Handle());
+    connection_.EnsureOpen();
+    const bool lookupReady = LookupIndexReady(connection_.Handle());
     if (lookupReady)
-        questionbank::EnsureLookupIndex(*ADOConnection1); // the few noted rows
-    if (questionbank::HasSearchIndex(*ADOConnection1) && lookupReady)
+        EnsureLookupIndex(connection_); // the few noted rows
+    if (HasSearchIndex(connection_) && lookupReady)
         return;
-    if (questionbank::CountQuestions(*ADOTemp) <= kIndexAtOnceRows) {
-        questionbank::EnsureSearchIndex(*ADOConnection1);
-        questionbank::EnsureLookupIndex(*ADOConnection1);
+    if (CountQuestions(query_) <= kIndexAtOnceRows) {
+        EnsureSearchIndex(connection_);
+        EnsureLookupIndex(connection_);
         return;
     }
-    IndexBuild = new questionbank::IndexBuilder(ADOConnection1->ConnectionString(), this);
-    connect(IndexBuild, &questionbank::IndexBuilder::Progress, this, [this](int percent) {
+    IndexBuild = new IndexBuilder(connection_.ConnectionString(), this);
+    connect(IndexBuild, &IndexBuilder::Progress, this, [this](int percent) {
         LabIndex->setText(kIndexProgressText.arg(percent));
     });
-    connect(IndexBuild, &questionbank::IndexBuilder::Finished, LabIndex, &QLabel::hide);
+    connect(IndexBuild, &IndexBuilder::Finished, LabIndex, &QLabel::hide);
     LabIndex->setText(kIndexProgressText.arg(0));
     LabIndex->show();
     IndexBuild->Start();
 }
 
-int TFormBaby::QuestionExtent() const
+void SearchPage::BankChanged()
+{
+    EdtFoundChange(EdtFound);
+    RefreshQuestionCount();
+}
+
+int SearchPage::QuestionExtent() const
 {
     return QuestionLines->ItemWidth();
 }
 
-void TFormBaby::EdtFoundChange(QObject *)
+void SearchPage::EdtFoundChange(QObject *)
 {
     SearchFill->Abandon();
     LabQ->hide();
@@ -208,7 +238,7 @@ void TFormBaby::EdtFoundChange(QObject *)
 // The answer on the same line as the selected question is selected and
 // scrolled into view; the focus stays in the question list, so the arrow
 // keys move both lists together.
-void TFormBaby::MemoQuestionClick(QObject *)
+void SearchPage::MemoQuestionClick(QObject *)
 {
     const QModelIndexList selected = MemoQuestion->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
@@ -219,20 +249,66 @@ void TFormBaby::MemoQuestionClick(QObject *)
     MemoQuestion->setFocus();
 }
 
-void TFormBaby::BtnAddClick(QObject *)
+void SearchPage::BtnAddClick(QObject *)
 {
     if (FormAdd != nullptr)
         FormAdd->ShowModal();
 }
 
-void TFormBaby::suiButton2Click(QObject *)
+void SearchPage::suiButton2Click(QObject *)
 {
     if (FormBoli != nullptr)
         FormBoli->ShowModeless();
 }
 
-void TFormBaby::BtnLookupClick(QObject *)
+void SearchPage::BtnLookupClick(QObject *)
 {
-    if (FormLookup != nullptr)
-        FormLookup->ShowForTyping();
+    emit QuickLookupRequested();
 }
+
+void SearchPage::BuildResultEditing()
+{
+    // Line k of both lists shows row SearchFill->Ids()[k].
+    auto lineRow = [this](int line) -> std::optional<StoredQuestion> {
+        if (line < 0 || line >= SearchFill->Ids().size())
+            return std::nullopt;
+        return StoredQuestion{
+            SearchFill->Ids().at(line), {QuestionLines->Texts().value(line), AnswerLines->Texts().value(line)}};
+    };
+    ResultEdit = new ResultEditing(connection_, {MemoQuestion, MemoAnswer}, this, lineRow);
+    connect(ResultEdit, &ResultEditing::Changed, this, [this](int line, bool countChanged) {
+        platform::RunGuarded([&] {
+            SearchAgain(line >= 0 ? line : MemoQuestion->currentIndex().row());
+            if (countChanged)
+                RefreshQuestionCount();
+        });
+    });
+}
+
+void SearchPage::RefreshQuestionCount()
+{
+    const int count = CountQuestions(query_);
+    LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
+}
+
+void SearchPage::SearchAgain(int line)
+{
+    EdtFoundChange(EdtFound);
+    auto choose = [this, line, keyword = EdtFound->text()] {
+        const int lines = QuestionLines->rowCount();
+        if (lines == 0 || EdtFound->text() != keyword)
+            return;
+        const QModelIndex index = QuestionLines->index(qBound(0, line, lines - 1));
+        MemoQuestion->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        MemoQuestion->scrollTo(index);
+    };
+    // A line beyond the first screen of a large result is chosen when the
+    // rest of the result has arrived.
+    if (SearchFill->Busy() && line >= QuestionLines->rowCount()) {
+        connect(SearchFill, &SearchFiller::Completed, this, choose, Qt::SingleShotConnection);
+        return;
+    }
+    choose();
+}
+
+} // namespace questionbank

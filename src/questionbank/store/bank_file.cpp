@@ -3,6 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
@@ -11,60 +12,49 @@
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace questionbank {
 
-namespace {
-
-class Database {
-public:
-    explicit Database(const QString &path)
-    {
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       BankVfsName());
-        if (rc != SQLITE_OK)
-            platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db_), path));
-    }
-    ~Database() { sqlite3_close_v2(db_); }
-    Database(const Database &) = delete;
-    Database &operator=(const Database &) = delete;
-
-    void Exec(const char *sql) { platform::db::ExecuteScript(db_, sql); }
-    sqlite3 *handle() const { return db_; }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
-
-} // namespace
-
 void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QString &password)
 {
     if (QFileInfo::exists(path))
         platform::RaiseError(QStringLiteral("%1 已经存在，程序不会覆盖它；请换一个文件名。").arg(path));
-    {
-        Database db(path);
-        db.Exec("PRAGMA journal_mode=DELETE");
-        db.Exec("BEGIN");
-        for (const SchemaObject &object : BankTables())
-            platform::db::ExecuteScript(db.handle(), object.sql.toUtf8().constData());
-        db.Exec("INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)");
-        WriteAccessRecord(db.handle(), password);
-        platform::db::Statement insert(db.handle(), "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
-        for (const QuestionRow &row : rows) {
-            insert.BindText(1, row.question);
-            insert.BindText(2, row.answer);
-            insert.Run();
-            insert.Reset();
+    try {
+        {
+            platform::db::Connection connection;
+            platform::db::OpenRules rules;
+            rules.vfs = BankVfsName();
+            rules.create = true;
+            connection.SetOpenRules(rules);
+            connection.SetDatabase(path, password);
+            platform::db::AllOrNothing(connection, "create_bank", [&] {
+                sqlite3 *db = connection.Handle();
+                for (const SchemaObject &object : BankTables())
+                    platform::db::ExecuteScript(db, object.sql.toUtf8().constData());
+                platform::db::ExecuteScript(db, "INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)");
+                WriteAccessRecord(db, password);
+                platform::db::Statement insert(db, "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
+                for (const QuestionRow &row : rows) {
+                    insert.BindText(1, row.question);
+                    insert.BindText(2, row.answer);
+                    insert.Run();
+                    insert.Reset();
+                }
+                CreateSearchIndex(db); // without it, searches scan the table
+                CreateLookupIndex(db); // without it, lookups compare every row
+            });
         }
-        CreateSearchIndex(db.handle()); // without it, searches scan the table
-        CreateLookupIndex(db.handle()); // without it, lookups compare every row
-        db.Exec("COMMIT");
+        DisguiseDbHeader(path);
+    } catch (...) {
+        // A bank that was not made whole is not left behind: the name stays
+        // free for the next attempt, and nothing half made is ever opened.
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path);
+        throw;
     }
-    DisguiseDbHeader(path);
 }
 
 void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password)

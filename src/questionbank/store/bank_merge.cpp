@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
 #include "questionbank/store/bank_access.h"
@@ -84,7 +85,7 @@ MergeSource ReadMergeSource(const QString &path)
 MergeResult MergeRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     MergeResult result;
-    RunInTransaction(connection, [&] {
+    platform::db::AllOrNothing(connection, "merge", [&] {
         const QList<bool> marks = MarkDuplicates(connection, rows);
         const QList<QuestionRow> fresh = WithoutMarked(rows, marks);
         platform::db::Query query(connection);

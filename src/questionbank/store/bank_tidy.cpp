@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/file_sync.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
 
@@ -58,7 +59,7 @@ void RemoveRows(platform::db::Connection &connection, const QList<qint64> &ids)
     QString list;
     for (qint64 id : ids)
         list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
-    RunInTransaction(connection, [&] {
+    platform::db::AllOrNothing(connection, "tidy", [&] {
         Query query(connection);
         platform::db::RunCommandSequence(
             query, QStringLiteral("DELETE FROM t_faq WHERE rowid IN (SELECT value FROM json_each(?))"),

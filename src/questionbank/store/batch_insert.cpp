@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
@@ -50,22 +51,6 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
-void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work)
-{
-    connection.BeginTrans();
-    try {
-        work();
-        connection.CommitTrans();
-    } catch (...) {
-        try {
-            connection.RollbackTrans();
-        } catch (const platform::Error &) {
-            // The first error is the one worth showing.
-        }
-        throw;
-    }
-}
-
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
@@ -89,7 +74,9 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     if (rows.isEmpty())
         return;
     platform::db::Connection &connection = query.GetConnection();
-    RepairingSearchIndex(connection, [&] { RunInTransaction(connection, [&] { AppendQuestionRows(query, rows); }); });
+    RepairingSearchIndex(connection, [&] {
+        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(query, rows); });
+    });
 }
 
 void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)

@@ -5,7 +5,6 @@
 #include "questionbank/store/bank_file.h"
 
 #include <QList>
-#include <functional>
 
 namespace platform::db {
 class Connection;
@@ -23,10 +22,6 @@ void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
 
 // The same inside a transaction the caller has opened.
 void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
-
-// Runs `work` inside one transaction of `connection`: committed when it
-// returns, rolled back when it raises (the error is passed on).
-void RunInTransaction(platform::db::Connection &connection, const std::function<void()> &work);
 
 // The append sequence: one new row of t_faq holding question and answer,
 // stored by a single insert with both texts bound.

@@ -1,7 +1,6 @@
 #include "questionbank/store/search_index.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
@@ -16,7 +15,7 @@ namespace questionbank {
 namespace {
 
 using platform::db::Connection;
-using platform::db::Query;
+using platform::db::Statement;
 
 QStringList SchemaStatements()
 {
@@ -35,40 +34,34 @@ const char *const kDropIndex[] = {
     "DROP TRIGGER IF EXISTS faq_search_au", "DROP TABLE IF EXISTS faq_search_terms",
     "DROP TABLE IF EXISTS faq_search"};
 
-// Runs `body` in one write transaction, committed when it returns and
-// rolled back when it raises.
-template <typename Body>
-void InTransaction(sqlite3 *db, Body body)
-{
-    platform::db::ExecuteScript(db, "BEGIN IMMEDIATE");
-    try {
-        body();
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    platform::db::ExecuteScript(db, "COMMIT");
-}
-
 constexpr int kSchemaObjects = 5; // two tables, three triggers
 
-int SchemaObjectsPresent(Query &query)
+int SchemaObjectsPresent(sqlite3 *db)
 {
-    platform::db::RunQuerySequence(
-        query, QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name IN "
-                              "('faq_search', 'faq_search_terms', 'faq_search_ai', "
-                              "'faq_search_ad', 'faq_search_au')"));
-    const int n = query.FieldAsString(QStringLiteral("n")).toInt();
-    query.SetActive(false);
-    return n;
+    Statement count(db, "SELECT count(*) FROM sqlite_master WHERE name IN "
+                        "('faq_search', 'faq_search_terms', 'faq_search_ai', "
+                        "'faq_search_ad', 'faq_search_au')");
+    count.Step();
+    return int(count.ColumnInt(0));
+}
+
+void DropSearchIndex(sqlite3 *db)
+{
+    for (const char *statement : kDropIndex)
+        platform::db::ExecuteScript(db, statement);
+}
+
+sqlite3 *OpenHandle(Connection &connection)
+{
+    connection.EnsureOpen();
+    return connection.Handle();
 }
 
 } // namespace
 
 bool HasSearchIndex(Connection &connection)
 {
-    Query query(connection);
-    return SchemaObjectsPresent(query) == kSchemaObjects;
+    return SchemaObjectsPresent(OpenHandle(connection)) == kSchemaObjects;
 }
 
 bool CreateSearchIndex(sqlite3 *db)
@@ -86,60 +79,44 @@ bool CreateSearchIndex(sqlite3 *db)
     }
 }
 
-namespace {
-
-void DropSearchIndex(Query &query)
-{
-    for (const char *statement : kDropIndex)
-        platform::db::RunCommandSequence(query, QString::fromLatin1(statement));
-}
-
-} // namespace
-
 bool EnsureSearchIndex(Connection &connection)
 {
-    Query query(connection);
-    const int present = SchemaObjectsPresent(query);
+    sqlite3 *db = OpenHandle(connection);
+    const int present = SchemaObjectsPresent(db);
     if (present == kSchemaObjects)
         return true;
     // A partial index (a hand-edited bank) is replaced by a whole new one.
     if (present != 0)
-        DropSearchIndex(query);
-    return CreateSearchIndex(connection.Handle());
+        DropSearchIndex(db);
+    return CreateSearchIndex(db);
 }
 
 bool RepairCorruptSearchIndex(Connection &connection)
 {
     if (!connection.Connected() || connection.InTransaction())
         return false;
-    Query query(connection);
-    if (SchemaObjectsPresent(query) != kSchemaObjects)
+    sqlite3 *db = connection.Handle();
+    if (SchemaObjectsPresent(db) != kSchemaObjects)
         return false;
     try {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
+        platform::db::ExecuteScript(db, "INSERT INTO faq_search(faq_search) VALUES('integrity-check')");
         return false;
     } catch (const platform::Error &) {
         // Corrupt: rebuilt below.
     }
-    connection.BeginTrans();
-    try {
+    bool built = false;
+    platform::db::AllOrNothing(db, "search_index_repair", [&] {
         // The full-text table cannot even be dropped while its version
         // record is missing or wrong: that record is put right first, in its
         // shadow table, which the defensive setting keeps read-only otherwise.
-        sqlite3 *db = connection.Handle();
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
         sqlite3_exec(db, "INSERT OR REPLACE INTO faq_search_config(k, v) VALUES('version', 4)", nullptr,
                      nullptr, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        DropSearchIndex(query);
-        const bool built = CreateSearchIndex(connection.Handle());
-        connection.CommitTrans();
-        return built;
-    } catch (...) {
-        connection.RollbackTrans();
-        throw;
-    }
+        DropSearchIndex(db);
+        built = CreateSearchIndex(db);
+    });
+    return built;
 }
 
 // ---- the build in parts ----
@@ -155,7 +132,7 @@ bool RepairCorruptSearchIndex(Connection &connection)
 
 IndexState ReadIndexState(sqlite3 *db)
 {
-    platform::db::Statement present(
+    Statement present(
         db, "SELECT name FROM sqlite_master WHERE name IN ('faq_search', 'faq_search_terms', "
             "'faq_search_ai', 'faq_search_ad', 'faq_search_au')");
     QStringList names;
@@ -174,19 +151,17 @@ qint64 BeginIndexBuild(sqlite3 *db)
 {
     const IndexState state = ReadIndexState(db);
     if (state != IndexState::Interrupted && state != IndexState::Complete) {
-        InTransaction(db, [db, state] {
-            if (state == IndexState::Damaged) {
-                for (const char *statement : kDropIndex)
-                    platform::db::ExecuteScript(db, statement);
-            }
+        platform::db::AllOrNothing(db, "search_index_begin", [db, state] {
+            if (state == IndexState::Damaged)
+                DropSearchIndex(db);
             // Everything but the terms view, which marks the build complete.
             for (const SchemaObject &object : SearchIndexObjects()) {
                 if (object.name != kTermsView)
-                    platform::db::Statement(db, object.sql).Run();
+                    Statement(db, object.sql).Run();
             }
         });
     }
-    platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
+    Statement highest(db, "SELECT max(rowid) FROM t_faq");
     highest.Step();
     return highest.ColumnInt(0) + 1;
 }
@@ -194,16 +169,16 @@ qint64 BeginIndexBuild(sqlite3 *db)
 IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
 {
     IndexPart part;
-    InTransaction(db, [&] {
+    platform::db::AllOrNothing(db, "search_index_part", [&] {
         // The lowest rowid of the part: the count-th row below the front, or
         // the lowest row of all.
-        platform::db::Statement bound(
+        Statement bound(
             db, "SELECT rowid FROM t_faq WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2");
         bound.Bind(1, front);
         bound.Bind(2, count - 1);
         const bool full = bound.Step();
         const qint64 low = full ? bound.ColumnInt(0) : std::numeric_limits<qint64>::min();
-        platform::db::Statement fill(
+        Statement fill(
             db, QStringLiteral("INSERT INTO faq_search(rowid, question) SELECT rowid, %1 FROM t_faq "
                                "WHERE rowid >= ?1 AND rowid < ?2 AND rowid NOT IN ("
                                "SELECT id FROM faq_search_docsize WHERE id >= ?1 AND id < ?2)")
@@ -211,7 +186,7 @@ IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
         fill.Bind(1, low);
         fill.Bind(2, front);
         fill.Run();
-        platform::db::Statement passed(db, "SELECT count(*) FROM t_faq WHERE rowid >= ?1 AND rowid < ?2");
+        Statement passed(db, "SELECT count(*) FROM t_faq WHERE rowid >= ?1 AND rowid < ?2");
         passed.Bind(1, low);
         passed.Bind(2, front);
         passed.Step();
@@ -224,10 +199,10 @@ IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
 
 void FinishIndexBuild(sqlite3 *db)
 {
-    InTransaction(db, [db] {
+    platform::db::AllOrNothing(db, "search_index_finish", [db] {
         for (const SchemaObject &object : SearchIndexObjects()) {
             if (object.name == kTermsView)
-                platform::db::Statement(db, object.sql).Run();
+                Statement(db, object.sql).Run();
         }
     });
 }
