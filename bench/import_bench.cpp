@@ -8,7 +8,6 @@
 // The baseline stops after `baseline-seconds` (default 10) and its figure for
 // all lines is then extrapolated from the lines it stored.
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/messages.h"
 #include "questionbank/dialogs/Frmdao.h"
 #include "questionbank/store/question_lines.h"
@@ -37,8 +36,7 @@ QString MakeText(int lines)
 
 int RowCount(platform::db::Connection &connection)
 {
-    platform::db::Query query(connection);
-    return questionbank::CountQuestions(query);
+    return questionbank::CountQuestions(connection);
 }
 
 } // namespace
@@ -94,8 +92,7 @@ int main(int argc, char *argv[])
         const double read = timer.nsecsElapsed() / 1e9;
         const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(boxText, questionbank::LineWithoutPlus::AnswerOnly);
         const double split = timer.nsecsElapsed() / 1e9 - read;
-        platform::db::Query query(connection);
-        questionbank::InsertQuestionRows(query, rows);
+        questionbank::InsertQuestionRows(connection, rows);
         const double store = timer.nsecsElapsed() / 1e9 - read - split;
         std::printf("  of which: box text %.3f s, splitting %.3f s, storing %.3f s\n", read, split, store);
     }
@@ -108,14 +105,13 @@ int main(int argc, char *argv[])
         platform::db::Connection connection;
         questionbank::OpenBank(connection, path, kPassword);
         questionbank::EnsureSearchIndex(connection);
-        platform::db::Query query(connection);
         const QList<questionbank::QuestionRow> rows = questionbank::ParseQuestionLines(text, questionbank::LineWithoutPlus::AnswerOnly);
 
         QElapsedTimer timer;
         timer.start();
         int stored = 0;
         for (const questionbank::QuestionRow &row : rows) {
-            questionbank::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(connection, row.question, row.answer);
             ++stored;
             if ((stored % 256) == 0 && timer.nsecsElapsed() / 1e9 > baselineLimit)
                 break;

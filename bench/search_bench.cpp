@@ -243,7 +243,6 @@ void RunBank(int size, bool withBaseline, bool playersOnly)
                 "speedup");
 
     BaselinePage baseline(*form.ADOConnection1);
-    platform::db::Query searchQuery(*form.ADOConnection1);
 
     for (const KeywordCase &c : cases) {
         // The common keywords' full statement takes seconds at a million
@@ -273,7 +272,7 @@ void RunBank(int size, bool withBaseline, bool playersOnly)
 
             if (r < (common ? 2 : repetitions)) {
                 timer.restart();
-                questionbank::FindQuestions(searchQuery, c.keyword);
+                questionbank::FindQuestions(*form.ADOConnection1, c.keyword);
                 query.push_back(Milliseconds(timer));
             }
         }

@@ -10,7 +10,6 @@
 #include "app/Frmbaby.h"
 #include "platform/application.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/messages.h"
@@ -38,7 +37,6 @@ void FillBank(const QString &dir, qint64 megabytes)
 {
     platform::db::Connection connection;
     questionbank::OpenBank(connection, questionbank::BankPath(dir), kPassword);
-    platform::db::Query query(connection);
     const QString question = QStringLiteral("下列哪一项是第%1道练习题的正确说法，请在四个选项中选出唯一的答案？T");
     const QString answer = QStringLiteral("第%1题的答案是选项甲，因为题目所说的内容与史书记载一致");
     const qint64 target = megabytes * 1024 * 1024;
@@ -46,7 +44,7 @@ void FillBank(const QString &dir, qint64 megabytes)
     while (QFileInfo(questionbank::BankPath(dir)).size() < target) {
         platform::db::AllOrNothing(connection, "fill", [&] {
             for (int i = 0; i < 20000; ++i, ++n)
-                questionbank::RunAppendSequence(query, question.arg(n), answer.arg(n));
+                questionbank::RunAppendSequence(connection, question.arg(n), answer.arg(n));
         });
     }
 }
@@ -62,8 +60,7 @@ StoreTiming TimeStoreStartup(const QString &dir)
     timer.start();
     platform::db::Connection connection;
     questionbank::PrepareQuestionBank(connection, dir);
-    platform::db::Query query(connection);
-    const int count = questionbank::CountQuestions(query);
+    const int count = questionbank::CountQuestions(connection);
     return {timer.nsecsElapsed() / 1e6, count};
 }
 

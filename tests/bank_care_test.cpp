@@ -14,7 +14,6 @@
 #include "support/dialog_bank.h"
 #include "support/search_support.h"
 
-#include "platform/db/query.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,8 +65,7 @@ ToolRun RunTool(const QStringList &arguments)
 
 qint64 IdOf(DialogTestBank &bank, const QString &keyword)
 {
-    platform::db::Query query(bank.connection());
-    const questionbank::QuestionRows found = questionbank::FindQuestions(query, keyword);
+    const questionbank::QuestionRows found = questionbank::FindQuestions(bank.connection(), keyword);
     return found.ids.value(0, -1);
 }
 
@@ -101,7 +99,6 @@ private slots:
 void BankCareTest::searchReportsRowIdsInStep()
 {
     DialogTestBank bank(kBank);
-    platform::db::Query query(bank.connection());
     using questionbank::SearchPath;
     const struct {
         SearchPath path;
@@ -112,7 +109,7 @@ void BankCareTest::searchReportsRowIdsInStep()
                  {SearchPath::Trigrams, "ase", {3}}};
     for (const auto &c : cases) {
         const questionbank::QuestionRows found =
-            questionbank::FindQuestions(query, QString::fromUtf8(c.keyword), c.path);
+            questionbank::FindQuestions(bank.connection(), QString::fromUtf8(c.keyword), c.path);
         QCOMPARE(found.ids, c.ids);
         QCOMPARE(found.questions.size(), c.ids.size());
     }
@@ -389,9 +386,8 @@ void BankCareTest::toolTidiesOnlyWithApply()
     target.Open(connection);
     QCOMPARE(questionbank::ReadAllRows(connection),
              (Rows{{"甲题", "甲答"}, {"乙题", "乙答"}, {"乙题", "别的答"}}));
-    platform::db::Query query(connection);
-    QCOMPARE(questionbank::CountQuestions(query), 3);
-    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("甲题")).questions.size(), 1);
+    QCOMPARE(questionbank::CountQuestions(connection), 3);
+    QCOMPARE(questionbank::FindQuestions(connection, QStringLiteral("甲题")).questions.size(), 1);
     connection.SetConnected(false);
 
     // A tidy bank: nothing to remove, no second backup.

@@ -204,12 +204,12 @@ private slots:
         questionbank::PrepareQuestionBank(connection, dir.path());
         Query query(connection);
         if (import)
-            questionbank::InsertQuestionRows(query, kNewRows);
+            questionbank::InsertQuestionRows(connection, kNewRows);
         else
-            questionbank::RunAppendSequence(query, kNewRows.first().question, kNewRows.first().answer);
+            questionbank::RunAppendSequence(connection, kNewRows.first().question, kNewRows.first().answer);
         const Rows added = import ? kNewRows : kNewRows.mid(0, 1);
         QCOMPARE(questionbank::ReadAllRows(connection), kRows + added);
-        const questionbank::QuestionRows found = questionbank::FindQuestions(query, QStringLiteral("新第0题"));
+        const questionbank::QuestionRows found = questionbank::FindQuestions(connection, QStringLiteral("新第0题"));
         QCOMPARE(found.questions, QStringList{added.first().question});
         platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO faq_search(faq_search) VALUES('integrity-check')"));
     }
@@ -221,10 +221,9 @@ private slots:
         const Rows hostile{{nul, nul}, {QStringLiteral("'); DROP TABLE t_faq; --"), QStringLiteral("%s%d\\\"")},
                            {QString(70000, QChar(0x7B54)), QStringLiteral("\U0001F600 \t\r\n")}};
         DialogTestBank bank;
-        Query query(bank.connection());
-        questionbank::InsertQuestionRows(query, hostile);
+        questionbank::InsertQuestionRows(bank.connection(), hostile);
         for (const QuestionRow &row : hostile)
-            questionbank::RunAppendSequence(query, row.question, row.answer);
+            questionbank::RunAppendSequence(bank.connection(), row.question, row.answer);
         QCOMPARE(bank.Rows(), hostile + hostile);
     }
 
@@ -256,7 +255,6 @@ private slots:
                 Connection connection;
                 if (path != WritePath::Startup)
                     questionbank::PrepareQuestionBank(connection, dir.path());
-                Query query(connection);
                 fault_vfs::Arm(k);
                 try {
                     switch (path) {
@@ -264,10 +262,10 @@ private slots:
                         questionbank::PrepareQuestionBank(connection, dir.path());
                         break;
                     case WritePath::Add:
-                        questionbank::RunAppendSequence(query, added.first().question, added.first().answer);
+                        questionbank::RunAppendSequence(connection, added.first().question, added.first().answer);
                         break;
                     case WritePath::Import:
-                        questionbank::InsertQuestionRows(query, added);
+                        questionbank::InsertQuestionRows(connection, added);
                         break;
                     case WritePath::IndexBuild:
                         questionbank::EnsureSearchIndex(connection);

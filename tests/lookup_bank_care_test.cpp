@@ -6,6 +6,7 @@
 // worker, a second merge adding nothing, bad files changing nothing).
 #include "app/app_windows.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/messages.h"
 #include "questionbank/dialogs/answer_export.h"
 #include "questionbank/bank_care/bank_merge_action.h"
@@ -97,7 +98,7 @@ struct CareWindows {
         return questions;
     }
     int LineOf(const QString &question) const { return int(Questions().indexOf(question)); }
-    int BankCount() { return questionbank::CountQuestions(*windows.FormBaby->ADOTemp); }
+    int BankCount() { return questionbank::CountQuestions(windows.FormBaby->ADOTemp->GetConnection()); }
 
     // The texts of the context menu opened on line `line` (-1: below the
     // lines), and the menu itself.

@@ -3,7 +3,6 @@
 // in step with adds, imports, deletions, changes made by other programs and
 // rebuilds; the same answers without an index; and `orvalin-bank find`.
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/lookup_index.h"
@@ -196,11 +195,10 @@ void LookupBankTest::indexFollowsTheProgramsWrites()
     searchtest::TempBank bank(kRows);
     platform::db::Connection connection;
     bank.Open(connection);
-    platform::db::Query query(connection);
-    questionbank::RunAppendSequence(query, "光合作用需要哪种气体", "二氧化碳");
+    questionbank::RunAppendSequence(connection, "光合作用需要哪种气体", "二氧化碳");
     QCOMPARE(FirstAnswer(connection, "光合作用需要哪种气體"), QString("二氧化碳"));
 
-    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+    questionbank::InsertQuestionRows(connection, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
     // The import brought the index up to date in its own transaction.
     platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
     QVERIFY(noted.Step());
@@ -251,8 +249,7 @@ void LookupBankTest::importAfterOtherProgramsChanges()
     platform::db::Connection connection;
     bank.Open(connection);
     platform::db::ExecuteScript(connection.Handle(), script.toUtf8().constData());
-    platform::db::Query query(connection);
-    questionbank::InsertQuestionRows(query, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
+    questionbank::InsertQuestionRows(connection, {{"长城始建于哪个时期", "春秋战国"}, {"月亮绕地球一周约多少天", "27天"}});
 
     platform::db::Statement noted(connection.Handle(), "SELECT count(*) FROM faq_lookup_stale");
     QVERIFY(noted.Step());
@@ -281,17 +278,17 @@ void LookupBankTest::rebuildAndOlderBanks()
     platform::db::Connection connection;
     bank.Open(connection);
     sqlite3 *db = connection.Handle();
-    questionbank::RebuildLookupIndex(db);
+    questionbank::RebuildLookupIndex(connection);
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
 
     // A bank made before banks had the index: the lookup compares every row
     // and finds the same answers, then the start-up gives it the index.
     platform::db::ExecuteScript(db, "DROP TRIGGER faq_lookup_ai; DROP TABLE faq_lookup_pairs;");
-    QVERIFY(!questionbank::HasLookupIndex(db));
+    QVERIFY(!questionbank::HasLookupIndex(connection));
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
     QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
     QVERIFY(questionbank::EnsureLookupIndex(connection));
-    QVERIFY(questionbank::HasLookupIndex(db));
+    QVERIFY(questionbank::HasLookupIndex(connection));
     QCOMPARE(FirstAnswer(connection, "唐朝的开国黄帝"), QString("李渊"));
     QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
 }

@@ -3,7 +3,6 @@
 // global hotkey through a faked desktop (registration, refusal, presses, a
 // second hotkey beside it, a desktop without hotkeys).
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "platform/messages.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
@@ -269,8 +268,7 @@ void LookupWindowTest::textFromAnotherFeature()
     // The same text again is looked up again: the bank may have changed.
     window.LookUpText("清朝的开国皇帝是谁");
     const int before = window.Results->rowCount();
-    platform::db::Query query(f.connection);
-    questionbank::RunAppendSequence(query, "清朝的开国皇帝是谁", "皇太极");
+    questionbank::RunAppendSequence(f.connection, "清朝的开国皇帝是谁", "皇太极");
     window.LookUpText("清朝的开国皇帝是谁");
     QCOMPARE(window.Results->rowCount(), before + 1);
     QCOMPARE(CurrentAnswer(window), QString("皇太极"));

@@ -4,7 +4,6 @@
 // them; and a keystroke abandons the unfinished search before it.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/messages.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
@@ -131,9 +130,8 @@ void SearchFillerTest::completedListsEqualThePlainScan()
     QTRY_VERIFY(!w.form.SearchFill->Busy());
     QCOMPARE(completed.size(), 1);
 
-    platform::db::Query query(*w.form.ADOConnection1);
     const questionbank::QuestionRows expected =
-        questionbank::FindQuestions(query, keyword, questionbank::SearchPath::Scan);
+        questionbank::FindQuestions(*w.form.ADOConnection1, keyword, questionbank::SearchPath::Scan);
     const QStringList questions = Numbered(expected.questions);
     QCOMPARE(w.form.QuestionLines->Lines(), questions);
     QCOMPARE(w.form.AnswerLines->Lines(), Numbered(expected.answers));

@@ -118,12 +118,12 @@ void SearchIndexBuildTest::builtInPartsEqualsBuiltAtOnce()
     bank.Open(connection);
     searchtest::DropSearchIndex(connection);
     sqlite3 *db = connection.Handle();
-    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Missing);
+    QCOMPARE(questionbank::ReadIndexState(connection), IndexState::Missing);
 
-    qint64 front = questionbank::BeginIndexBuild(db);
+    qint64 front = questionbank::BeginIndexBuild(connection);
     int parts = 0;
     for (;;) {
-        const questionbank::IndexPart part = questionbank::IndexRowsBelow(db, front, 60);
+        const questionbank::IndexPart part = questionbank::IndexRowsBelow(connection, front, 60);
         ++parts;
         QVERIFY(!questionbank::HasSearchIndex(connection));
         Run(connection, QStringLiteral("INSERT INTO t_faq(question, answer) VALUES(?, ?)"),
@@ -142,16 +142,15 @@ void SearchIndexBuildTest::builtInPartsEqualsBuiltAtOnce()
         front = part.front;
     }
     QCOMPARE(parts, 9);
-    questionbank::FinishIndexBuild(db);
+    questionbank::FinishIndexBuild(connection);
     QVERIFY(questionbank::HasSearchIndex(connection));
 
     const QStringList inParts = IndexEntries(db);
-    platform::db::Query query(connection);
     for (const QString &keyword : {QStringLiteral("首都"), QStringLiteral("中国"), QStringLiteral("改过的"),
                                    QStringLiteral("新加的中国题"), QStringLiteral("第4题")}) {
         const questionbank::QuestionRows scanned =
-            questionbank::FindQuestions(query, keyword, questionbank::SearchPath::Scan);
-        QCOMPARE(questionbank::FindQuestions(query, keyword).questions, scanned.questions);
+            questionbank::FindQuestions(connection, keyword, questionbank::SearchPath::Scan);
+        QCOMPARE(questionbank::FindQuestions(connection, keyword).questions, scanned.questions);
     }
     QCOMPARE(inParts, EntriesBuiltAtOnce(connection));
 }
@@ -166,31 +165,29 @@ void SearchIndexBuildTest::stoppedBuildIsTakenUpAgain()
         platform::db::Connection connection;
         bank.Open(connection);
         searchtest::DropSearchIndex(connection);
-        sqlite3 *db = connection.Handle();
-        const qint64 front = questionbank::BeginIndexBuild(db);
-        questionbank::IndexRowsBelow(db, front, 100);
+        const qint64 front = questionbank::BeginIndexBuild(connection);
+        questionbank::IndexRowsBelow(connection, front, 100);
     }
     platform::db::Connection connection;
     bank.Open(connection);
     sqlite3 *db = connection.Handle();
-    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Interrupted);
+    QCOMPARE(questionbank::ReadIndexState(connection), IndexState::Interrupted);
     QVERIFY(!questionbank::HasSearchIndex(connection));
-    platform::db::Query query(connection);
-    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("首都")).questions.size(), 43);
+    QCOMPARE(questionbank::FindQuestions(connection, QStringLiteral("首都")).questions.size(), 43);
 
-    qint64 front = questionbank::BeginIndexBuild(db);
+    qint64 front = questionbank::BeginIndexBuild(connection);
     qint64 passed = 0;
     for (;;) {
-        const questionbank::IndexPart part = questionbank::IndexRowsBelow(db, front, 70);
+        const questionbank::IndexPart part = questionbank::IndexRowsBelow(connection, front, 70);
         passed += part.rows;
         if (part.last)
             break;
         front = part.front;
     }
     QCOMPARE(passed, qint64(300));
-    questionbank::FinishIndexBuild(db);
-    QCOMPARE(questionbank::ReadIndexState(db), IndexState::Complete);
-    QCOMPARE(questionbank::FindQuestions(query, QStringLiteral("首都")).questions.size(), 43);
+    questionbank::FinishIndexBuild(connection);
+    QCOMPARE(questionbank::ReadIndexState(connection), IndexState::Complete);
+    QCOMPARE(questionbank::FindQuestions(connection, QStringLiteral("首都")).questions.size(), 43);
     const QStringList resumed = IndexEntries(db);
     QCOMPARE(resumed, EntriesBuiltAtOnce(connection));
 }
@@ -221,7 +218,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
 
     QTRY_VERIFY_WITH_TIMEOUT(!form.LabIndex->isVisible(), 60000);
     QVERIFY(questionbank::HasSearchIndex(*form.ADOConnection1));
-    QVERIFY(questionbank::LookupIndexReady(form.ADOConnection1->Handle()));
+    QVERIFY(questionbank::LookupIndexReady(*form.ADOConnection1));
     const QList<questionbank::LookupHit> hits =
         questionbank::LookUpQuestions(*form.ADOConnection1, QStringLiteral("第29999题：中国城市"), 1);
     QCOMPARE(hits.size(), 1);
@@ -243,18 +240,18 @@ void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
     bank.Open(connection);
     DropLookupIndex(connection);
     sqlite3 *db = connection.Handle();
-    QVERIFY(!questionbank::LookupIndexReady(db));
+    QVERIFY(!questionbank::LookupIndexReady(connection));
 
-    QCOMPARE(questionbank::BeginLookupIndexBuild(db), qint64(3000));
-    QVERIFY(!questionbank::LookupIndexReady(db));
+    QCOMPARE(questionbank::BeginLookupIndexBuild(connection), qint64(3000));
+    QVERIFY(!questionbank::LookupIndexReady(connection));
     // Too many noted rows to fold before a lookup: the lookup answers from
     // what is folded (nothing yet) and leaves the rest to the build.
-    QVERIFY(!questionbank::CatchUpLookupIndex(db));
+    QVERIFY(!questionbank::CatchUpLookupIndex(connection));
     questionbank::LookUpQuestions(connection, QStringLiteral("第2999题"), 5);
     QCOMPARE(NotedRows(db), qint64(3000));
 
     int parts = 0;
-    for (qint64 folded; (folded = questionbank::CatchUpLookupPart(db, 400)) > 0;) {
+    for (qint64 folded; (folded = questionbank::CatchUpLookupPart(connection, 400)) > 0;) {
         ++parts;
         QVERIFY(folded <= 400);
         if (parts == 2) {
@@ -267,7 +264,7 @@ void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
         }
     }
     QVERIFY(parts >= 8);
-    QVERIFY(questionbank::LookupIndexReady(db));
+    QVERIFY(questionbank::LookupIndexReady(connection));
     QCOMPARE(NotedRows(db), qint64(0));
     const QList<questionbank::LookupHit> hits =
         questionbank::LookUpQuestions(connection, QStringLiteral("也改过的题"), 1);
@@ -276,7 +273,7 @@ void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
 
     const QStringList inParts = LookupEntries(db);
     QVERIFY(inParts.size() > 3 * 3000);
-    questionbank::RebuildLookupIndex(db);
+    questionbank::RebuildLookupIndex(connection);
     QCOMPARE(inParts, LookupEntries(db));
 }
 

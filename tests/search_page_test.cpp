@@ -2,7 +2,6 @@
 // two numbered lists, moving through them, and the count set at start-up.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -301,8 +300,7 @@ void SearchPageTest::countIsFixedAtStartUp()
     QVERIFY(questionbank::HasSearchIndex(*w.form.ADOConnection1));
 
     w.Type(QStringLiteral("中国"));
-    platform::db::Query other(*w.form.ADOConnection1);
-    questionbank::RunAppendSequence(other, QStringLiteral("新加的中国题"), QStringLiteral("新"));
+    questionbank::RunAppendSequence(*w.form.ADOConnection1, QStringLiteral("新加的中国题"), QStringLiteral("新"));
     QCOMPARE(w.form.LabNum->text(), QStringLiteral("目前该题库中存有题目：14条"));
     QCOMPARE(w.form.QuestionLines->rowCount(), 2); // unchanged until the next search
     w.Type(QStringLiteral("国题"));

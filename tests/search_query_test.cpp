@@ -101,11 +101,10 @@ void SearchQueryTest::findsExactlyTheQuestionsContainingTheKeyword()
     platform::db::Connection connection;
     bank.Open(connection);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
-    platform::db::Query query(connection);
 
-    const QuestionRows found = FindQuestions(query, keyword);
+    const QuestionRows found = FindQuestions(connection, keyword);
     QCOMPARE(RowNumbers(found), expected);
-    QVERIFY(FindQuestions(query, keyword, SearchPath::Scan) == found);
+    QVERIFY(FindQuestions(connection, keyword, SearchPath::Scan) == found);
 }
 
 // The trigram index cannot answer one- and two-character keywords by itself;
@@ -128,12 +127,11 @@ void SearchQueryTest::pathsAgreeWithTheScanOnRandomKeywords()
     platform::db::Connection connection;
     bank.Open(connection);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
-    platform::db::Query query(connection);
 
     for (int i = 0; i < 300; ++i) {
         const QString keyword = randomText(1, 5);
-        const QuestionRows scanned = FindQuestions(query, keyword, SearchPath::Scan);
-        const QuestionRows indexed = FindQuestions(query, keyword);
+        const QuestionRows scanned = FindQuestions(connection, keyword, SearchPath::Scan);
+        const QuestionRows indexed = FindQuestions(connection, keyword);
         QVERIFY2(indexed == scanned, qPrintable(keyword));
     }
 }
@@ -146,22 +144,22 @@ void SearchQueryTest::indexFollowsInsertsUpdatesAndDeletes()
     QVERIFY(questionbank::EnsureSearchIndex(connection));
     platform::db::Query query(connection);
 
-    questionbank::RunAppendSequence(query, QStringLiteral("新加的中国题"), QStringLiteral("新"));
+    questionbank::RunAppendSequence(connection, QStringLiteral("新加的中国题"), QStringLiteral("新"));
     platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"),
                                      {QStringLiteral("导入的题目中国"), QStringLiteral("导")});
-    QCOMPARE(FindQuestions(query, QStringLiteral("中国")).questions,
+    QCOMPARE(FindQuestions(connection, QStringLiteral("中国")).questions,
              (QStringList{"中国的首都是哪里", "abc中国", "新加的中国题", "导入的题目中国"}));
-    QCOMPARE(FindQuestions(query, QStringLiteral("新加的")).answers, QStringList{"新"});
+    QCOMPARE(FindQuestions(connection, QStringLiteral("新加的")).answers, QStringList{"新"});
 
     platform::db::RunCommandSequence(query, QStringLiteral("DELETE FROM t_faq WHERE question = ?"),
                                      {QStringLiteral("abc中国")});
     platform::db::RunCommandSequence(
         query, QStringLiteral("UPDATE t_faq SET question = ? WHERE question = ?"),
         {QStringLiteral("改过的题"), QStringLiteral("中国的首都是哪里")});
-    QCOMPARE(FindQuestions(query, QStringLiteral("中国")).questions,
+    QCOMPARE(FindQuestions(connection, QStringLiteral("中国")).questions,
              (QStringList{"新加的中国题", "导入的题目中国"}));
-    QCOMPARE(FindQuestions(query, QStringLiteral("改过")).questions, QStringList{"改过的题"});
-    QCOMPARE(FindQuestions(query, QStringLiteral("首都是")).questions, QStringList{});
+    QCOMPARE(FindQuestions(connection, QStringLiteral("改过")).questions, QStringList{"改过的题"});
+    QCOMPARE(FindQuestions(connection, QStringLiteral("首都是")).questions, QStringList{});
 }
 
 void SearchQueryTest::bankWithoutIndexGetsItOnce()
@@ -173,28 +171,28 @@ void SearchQueryTest::bankWithoutIndexGetsItOnce()
     QVERIFY(questionbank::HasSearchIndex(connection)); // new banks have it from the start
     searchtest::DropSearchIndex(connection);
     QVERIFY(!questionbank::HasSearchIndex(connection));
-    const QuestionRows before = FindQuestions(query, QStringLiteral("中国"));
+    const QuestionRows before = FindQuestions(connection, QStringLiteral("中国"));
     QCOMPARE(RowNumbers(before), (QList<int>{0, 8}));
 
     QVERIFY(questionbank::EnsureSearchIndex(connection));
     QVERIFY(questionbank::HasSearchIndex(connection));
-    QVERIFY(FindQuestions(query, QStringLiteral("中国")) == before);
+    QVERIFY(FindQuestions(connection, QStringLiteral("中国")) == before);
     QVERIFY(questionbank::EnsureSearchIndex(connection));
-    QVERIFY(FindQuestions(query, QStringLiteral("中国")) == before);
+    QVERIFY(FindQuestions(connection, QStringLiteral("中国")) == before);
 
     // A bank missing part of the index gets a whole new one.
     platform::db::RunCommandSequence(query, QStringLiteral("DROP TRIGGER faq_search_ai"));
     QVERIFY(!questionbank::HasSearchIndex(connection));
     QVERIFY(questionbank::EnsureSearchIndex(connection));
-    questionbank::RunAppendSequence(query, QStringLiteral("后来的中国题"), QStringLiteral("后"));
-    QCOMPARE(FindQuestions(query, QStringLiteral("中国")).questions,
+    questionbank::RunAppendSequence(connection, QStringLiteral("后来的中国题"), QStringLiteral("后"));
+    QCOMPARE(FindQuestions(connection, QStringLiteral("中国")).questions,
              (QStringList{"中国的首都是哪里", "abc中国", "后来的中国题"}));
 
     // After reopening, the index is still there and in step.
     connection.SetConnected(false);
     bank.Open(connection);
     QVERIFY(questionbank::HasSearchIndex(connection));
-    QCOMPARE(FindQuestions(query, QStringLiteral("国题")).questions, QStringList{"后来的中国题"});
+    QCOMPARE(FindQuestions(connection, QStringLiteral("国题")).questions, QStringList{"后来的中国题"});
 }
 
 // An engine that cannot build the index (here: a trigger's table is
@@ -207,11 +205,11 @@ void SearchQueryTest::creationWithoutFullTextLeavesNoIndex()
     searchtest::DropSearchIndex(connection);
     platform::db::Query query(connection);
     platform::db::RunCommandSequence(query, QStringLiteral("CREATE TABLE faq_search_terms(x)"));
-    QVERIFY(!questionbank::CreateSearchIndex(connection.Handle()));
+    QVERIFY(!questionbank::CreateSearchIndex(connection));
     platform::db::RunQuerySequence(
         query, QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name LIKE 'faq_search%'"));
     QCOMPARE(query.FieldAsString(QStringLiteral("n")), QStringLiteral("1"));
-    QCOMPARE(RowNumbers(FindQuestions(query, QStringLiteral("中国"))), (QList<int>{0, 8}));
+    QCOMPARE(RowNumbers(FindQuestions(connection, QStringLiteral("中国"))), (QList<int>{0, 8}));
 }
 
 void SearchQueryTest::choosesThePathByKeyword_data()

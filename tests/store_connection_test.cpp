@@ -269,7 +269,7 @@ private slots:
         Query query(connection_);
         const QString question = QStringLiteral("It's 100% \"quoted\"; drop table t_faq;--？T");
         const QString answer = QStringLiteral("答案'+'加号");
-        questionbank::RunAppendSequence(query, question, answer);
+        questionbank::RunAppendSequence(connection_, question, answer);
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq where question = ?"), {question});
         QCOMPARE(query.RecordCount(), 1);
         QCOMPARE(query.FieldAsString(QStringLiteral("answer")), answer);
@@ -280,12 +280,12 @@ private slots:
     void questionCountFollowsInsertsAndDeletes()
     {
         Query query(connection_);
-        auto count = [&] { return questionbank::CountQuestions(query); };
+        auto count = [&] { return questionbank::CountQuestions(connection_); };
         auto countStar = [&] {
             platform::db::RunQuerySequence(query, QStringLiteral("select count(*) as n from t_faq"));
             return query.FieldAsString(QStringLiteral("n")).toInt();
         };
-        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        questionbank::RunAppendSequence(connection_, QStringLiteral("q"), QStringLiteral("a"));
         platform::db::RunCommandSequence(query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"),
                                          {QStringLiteral("q2"), QStringLiteral("a2")});
         QCOMPARE(count(), int(kRows.size()) + 2);
@@ -300,8 +300,8 @@ private slots:
         Query query(connection_);
         ErrorText([&] {
             platform::db::AllOrNothing(connection_, "test", [&] {
-                questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
-                questionbank::RunAppendSequence(query, QStringLiteral("x2"), QStringLiteral("y"));
+                questionbank::RunAppendSequence(connection_, QStringLiteral("x1"), QStringLiteral("y"));
+                questionbank::RunAppendSequence(connection_, QStringLiteral("x2"), QStringLiteral("y"));
                 platform::RaiseError(QStringLiteral("given up"));
             });
         });
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(query.RecordCount(), int(kRows.size()));
 
         platform::db::AllOrNothing(connection_, "test", [&] {
-            questionbank::RunAppendSequence(query, QStringLiteral("x1"), QStringLiteral("y"));
+            questionbank::RunAppendSequence(connection_, QStringLiteral("x1"), QStringLiteral("y"));
         });
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size()) + 1);
@@ -341,9 +341,9 @@ private slots:
     void nothingLiesBesideTheBankAfterWrites()
     {
         Query query(connection_);
-        questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+        questionbank::RunAppendSequence(connection_, QStringLiteral("q"), QStringLiteral("a"));
         platform::db::AllOrNothing(connection_, "test", [&] {
-            questionbank::RunAppendSequence(query, QStringLiteral("q"), QStringLiteral("a"));
+            questionbank::RunAppendSequence(connection_, QStringLiteral("q"), QStringLiteral("a"));
         });
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         query.SetActive(false);

@@ -460,7 +460,7 @@ private slots:
             Query query(connection);
             platform::db::AllOrNothing(connection, "test", [&] {
                 for (int i = 0; i < 300; ++i)
-                    questionbank::RunAppendSequence(query, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
+                    questionbank::RunAppendSequence(connection, QStringLiteral("新题%1").arg(i), QString(500, QChar(0x7B54)));
             });
             platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq where question like '新题1%'"));
         }

@@ -207,7 +207,7 @@ private slots:
             platform::db::AllOrNothing(connection, "test", [&] {
                 for (int i = 0; i < 400; ++i) {
                     const QuestionRow row{QStringLiteral("批%1行%2").arg(batch).arg(i), QString(300, QChar(0x5B57))};
-                    questionbank::RunAppendSequence(query, row.question, row.answer);
+                    questionbank::RunAppendSequence(connection, row.question, row.answer);
                     expected.append(row);
                 }
             });
@@ -243,7 +243,7 @@ private slots:
         platform::db::ExecuteScript(connection.Handle(), "BEGIN");
         platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq"));
         for (int i = 0; i < 2000; ++i)
-            questionbank::RunAppendSequence(query, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
+            questionbank::RunAppendSequence(connection, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
         // The small cache has spilled changed pages into the bank: take the
         // files as a crash would leave them.
         QDir(dir_->path()).mkdir(QStringLiteral("crash"));

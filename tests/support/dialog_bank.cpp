@@ -56,8 +56,7 @@ QList<questionbank::QuestionRow> DialogTestBank::Search(const QString &keyword)
 
 int DialogTestBank::Count()
 {
-    platform::db::Query query(connection_);
-    return questionbank::CountQuestions(query);
+    return questionbank::CountQuestions(connection_);
 }
 
 QStringList TitleButtons(const QWidget *window)

@@ -94,10 +94,9 @@ void Connection::Open()
     sqlite3 *db = nullptr;
     // A missing database is an error, not a new file, unless the rules are
     // those of making one.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
-                                       | (rules_.create ? SQLITE_OPEN_CREATE : 0),
-                                   rules_.vfs);
+    const int mode = rules_.readOnly ? SQLITE_OPEN_READONLY
+                                     : SQLITE_OPEN_READWRITE | (rules_.create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db, mode | SQLITE_OPEN_NOMUTEX, rules_.vfs);
     if (rc != SQLITE_OK) {
         const QString message = rc == SQLITE_NOTADB && rules_.refusedMessage
                                     ? rules_.refusedMessage(path_)
@@ -107,21 +106,23 @@ void Connection::Open()
     }
     sqlite3_busy_timeout(db, 2000);
     OpenDefensively(db);
+    db_ = db;
     try {
         // The rollback journal, deleted at the end of each transaction, so
         // nothing stays beside the database.
-        try {
-            ExecuteScript(db, "PRAGMA journal_mode=DELETE");
-        } catch (const Error &error) {
-            RaiseError(QStringLiteral("%1: %2").arg(error.message(), path_));
+        if (!rules_.readOnly) {
+            try {
+                ExecuteScript(db, "PRAGMA journal_mode=DELETE");
+            } catch (const Error &error) {
+                RaiseError(QStringLiteral("%1: %2").arg(error.message(), path_));
+            }
         }
         if (rules_.checkAccess)
-            rules_.checkAccess(db, password_, path_);
+            rules_.checkAccess(*this);
     } catch (...) {
-        sqlite3_close_v2(db);
+        Close();
         throw;
     }
-    db_ = db;
 }
 
 void OpenDefensively(sqlite3 *db)

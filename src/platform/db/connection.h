@@ -9,9 +9,12 @@ struct sqlite3;
 
 namespace platform::db {
 
-// Raises platform::Error when `password` does not give access to the database
-// just opened from `path` as `db`.
-using AccessCheck = std::function<void(sqlite3 *db, const QString &password, const QString &path)>;
+class Connection;
+
+// Raises platform::Error when the password `connection` was told does not
+// give access to the database it has just opened (Path() and Password() say
+// what it was told).
+using AccessCheck = std::function<void(Connection &connection)>;
 
 // What a database needs beyond its path and password to be opened. The
 // defaults open a plain SQLite file through the engine's own file access and
@@ -25,6 +28,8 @@ struct OpenRules {
     // A missing file is made, as a new empty database (only to make a new
     // bank); otherwise it is an error.
     bool create = false;
+    // Opened for reading only (checks of a file that must not change).
+    bool readOnly = false;
 };
 
 // The one database connection of the program, over SQLite. It is told the
@@ -47,6 +52,9 @@ public:
     void SetConnectionString(const QString &connectionString);
     // The four pieces naming the database set; empty while none is set.
     QString ConnectionString() const;
+    // The database's path and password, as set (empty while none is set).
+    const QString &Path() const { return path_; }
+    const QString &Password() const { return password_; }
     void SetOpenRules(OpenRules rules); // while closed
 
     void SetConnected(bool connected); // false closes, true opens

@@ -165,7 +165,7 @@ bool TFormAdd::SaveQuestion()
         // A skipped duplicate counts as saved: the bank already holds it.
         if (!ConfirmNewQuestion({question, answer}))
             return true;
-        questionbank::RunAppendSequence(*ADOQuestion, question, answer);
+        questionbank::RunAppendSequence(ADOQuestion->GetConnection(), question, answer);
     }
     emit QuestionsChanged();
     return true;

@@ -140,7 +140,7 @@ void TFormDao::suiButton1Click(QObject *)
         if (platform::AskQuestion(question, {kImportAnyway, kSkipDuplicates}) == 1)
             rows = questionbank::WithoutMarked(rows, duplicates);
     }
-    questionbank::InsertQuestionRows(*ADOTemp, rows);
+    questionbank::InsertQuestionRows(ADOTemp->GetConnection(), rows);
     if (!rows.isEmpty())
         emit QuestionsChanged();
     platform::ShowMessage(QStringLiteral("全部导入完毕。"));

@@ -67,14 +67,14 @@ void IndexBuilder::Build()
 
         // The search index first (rows over the table), then the lookup
         // index (rows folded): the progress counts both.
-        const bool searchIndex = ReadIndexState(db) != IndexState::Complete;
+        const bool searchIndex = ReadIndexState(connection) != IndexState::Complete;
         qint64 tableRows = 0;
         if (searchIndex) {
             platform::db::Statement count(db, "SELECT count(*) FROM t_faq");
             count.Step();
             tableRows = count.ColumnInt(0);
         }
-        const qint64 noted = BeginLookupIndexBuild(db);
+        const qint64 noted = BeginLookupIndexBuild(connection);
         const qint64 total = tableRows + noted;
         qint64 done = 0;
         auto advance = [&](qint64 rows) {
@@ -83,20 +83,20 @@ void IndexBuilder::Build()
             report([this, percent] { emit Progress(percent); });
         };
         if (searchIndex) {
-            qint64 front = BeginIndexBuild(db);
+            qint64 front = BeginIndexBuild(connection);
             for (;;) {
-                const IndexPart part = IndexRowsBelow(db, front, partRows_);
+                const IndexPart part = IndexRowsBelow(connection, front, partRows_);
                 advance(part.rows);
                 if (part.last)
                     break;
                 front = part.front;
             }
-            FinishIndexBuild(db);
+            FinishIndexBuild(connection);
         }
         // Folding takes longer per row than indexing: smaller parts keep
         // the program's own writes from waiting long.
         const int lookupPart = qMax(1, partRows_ / 4);
-        for (qint64 folded; (folded = CatchUpLookupPart(db, lookupPart)) > 0;)
+        for (qint64 folded; (folded = CatchUpLookupPart(connection, lookupPart)) > 0;)
             advance(folded);
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         built = true;

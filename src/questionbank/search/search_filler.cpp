@@ -69,7 +69,7 @@ constexpr qsizetype kFreeOnWorkerLines = 2000;
 // bank and a line measurer of its own.
 class PartReader {
 public:
-    sqlite3 *Open(const QString &connectionString)
+    platform::db::Connection &Open(const QString &connectionString)
     {
         if (!connection_ || connection_->ConnectionString() != connectionString) {
             connection_ = std::make_unique<platform::db::Connection>();
@@ -77,7 +77,7 @@ public:
             connection_->SetOpenRules(BankOpenRules());
         }
         connection_->EnsureOpen();
-        return connection_->Handle();
+        return *connection_;
     }
     LineWidthMeter &Meter(const QFont &font)
     {
@@ -131,8 +131,8 @@ public:
             return;
         const qsizetype first = job.firstScreen.questions.size();
         try {
-            sqlite3 *db = lower_.Open(job.connectionString);
-            const qint64 split = SplitPoint(db, job);
+            platform::db::Connection &lower = lower_.Open(job.connectionString);
+            const qint64 split = SplitPoint(lower.Handle(), job);
             std::future<SearchSlice> upper;
             if (split > job.after) {
                 upper = std::async(std::launch::async, [&] {
@@ -147,7 +147,7 @@ public:
             }
             SearchSlice low;
             try {
-                low = ReadSearchSlice(db, job.keyword, job.path, job.after, -1, abandoned,
+                low = ReadSearchSlice(lower, job.keyword, job.path, job.after, -1, abandoned,
                                       upper.valid() ? split : std::numeric_limits<qint64>::max());
             } catch (...) {
                 failed = true;
@@ -289,7 +289,7 @@ void SearchFiller::Start(const QString &keyword)
 
     QElapsedTimer clock;
     clock.start();
-    SearchSlice read = ReadSearchSlice(connection.Handle(), keyword, path, 0, -1,
+    SearchSlice read = ReadSearchSlice(connection, keyword, path, 0, -1,
                                        AllowanceStop(clock, searchAllowance_));
     SearchPath restPath = path;
     // The lines in view, and the one cut at the bottom.
@@ -299,7 +299,7 @@ void SearchFiller::Start(const QString &keyword)
         // The index statement gathers all its rows before it gives the
         // first; a scan gives each as soon as it meets it.
         const qint64 from = read.lastRowid;
-        SearchSlice more = ReadSearchSlice(connection.Handle(), keyword, ChooseScan(keyword), from,
+        SearchSlice more = ReadSearchSlice(connection, keyword, ChooseScan(keyword), from,
                                            screen - read.rows.questions.size(),
                                            AllowanceStop(clock, firstScreenAllowance_));
         read.rows.questions.append(more.rows.questions);

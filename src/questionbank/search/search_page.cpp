@@ -1,6 +1,7 @@
 #include "questionbank/search/search_page.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "platform/skin/skin.h"
@@ -189,12 +190,12 @@ void SearchPage::ShowQuestionCount()
     if (IndexBuild != nullptr)
         return;
     connection_.EnsureOpen();
-    const bool lookupReady = LookupIndexReady(connection_.Handle());
+    const bool lookupReady = LookupIndexReady(connection_);
     if (lookupReady)
         EnsureLookupIndex(connection_); // the few noted rows
     if (HasSearchIndex(connection_) && lookupReady)
         return;
-    if (CountQuestions(query_) <= kIndexAtOnceRows) {
+    if (CountQuestions(query_.GetConnection()) <= kIndexAtOnceRows) {
         EnsureSearchIndex(connection_);
         EnsureLookupIndex(connection_);
         return;
@@ -287,7 +288,7 @@ void SearchPage::BuildResultEditing()
 
 void SearchPage::RefreshQuestionCount()
 {
-    const int count = CountQuestions(query_);
+    const int count = CountQuestions(query_.GetConnection());
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
 

@@ -27,19 +27,21 @@ QByteArray Digest(const QByteArray &salt, const QString &password)
 
 } // namespace
 
-void WriteAccessRecord(sqlite3 *db, const QString &password)
+void WriteAccessRecord(platform::db::Connection &connection, const QString &password)
 {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
 
-    Statement insert(db, "INSERT INTO orvalin_access(salt, digest) VALUES(?, ?)");
+    Statement insert(connection, QStringLiteral("INSERT INTO orvalin_access(salt, digest) VALUES(?, ?)"));
     insert.BindBlob(1, salt);
     insert.BindBlob(2, Digest(salt, password));
     insert.Run();
 }
 
-void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
+void VerifyAccess(platform::db::Connection &connection)
 {
+    sqlite3 *db = connection.Handle();
+    const QString &path = connection.Path();
     std::unique_ptr<Statement> record;
     try {
         record = std::make_unique<Statement>(db, "SELECT salt, digest FROM orvalin_access");
@@ -54,7 +56,7 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
     try {
         if (record->Step()) {
             const QByteArray digest = record->ColumnBlob(1);
-            granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), password) == digest;
+            granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), connection.Password()) == digest;
         }
     } catch (const Error &error) {
         RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
@@ -64,11 +66,12 @@ void VerifyAccess(sqlite3 *db, const QString &password, const QString &path)
                        .arg(QDir::toNativeSeparators(path)));
 }
 
-void VerifyBank(sqlite3 *db, const QString &password, const QString &path)
+void VerifyBank(platform::db::Connection &connection)
 {
+    sqlite3 *db = connection.Handle();
     const platform::db::StepBudget budget(db, kCheckBudget);
-    VerifyBankSchema(db, path);
-    VerifyAccess(db, password, path);
+    VerifyBankSchema(connection);
+    VerifyAccess(connection);
     // Every trigger and view is now known to be the program's own; they may
     // use the search index's full-text table, which an untrusted schema may not.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);

@@ -9,25 +9,23 @@
 
 #include <QString>
 
-struct sqlite3;
-
 namespace questionbank {
 
 // The password the program's banks are protected with.
 inline constexpr const char *kDatabasePassword = "pel%tom264";
 
 // Stores in orvalin_access (bank_schema.h) the record for `password`.
-void WriteAccessRecord(sqlite3 *db, const QString &password);
+void WriteAccessRecord(platform::db::Connection &connection, const QString &password);
 
-// Raises platform::Error naming `path` when `db` has no access record or the
-// password does not match it.
-void VerifyAccess(sqlite3 *db, const QString &password, const QString &path);
+// Raises platform::Error naming the bank when it has no access record or the
+// password `connection` was told does not match it.
+void VerifyAccess(platform::db::Connection &connection);
 
 // The checks of every opening, each bounded in the engine's steps so that a
 // crafted file cannot hang them: the schema is the program's own
 // (bank_schema.h), then the password.
 inline constexpr int kCheckBudget = 100000; // thousands of steps: well under a second
-void VerifyBank(sqlite3 *db, const QString &password, const QString &path);
+void VerifyBank(platform::db::Connection &connection);
 
 // The header-mapping VFS banks are read through: it opens a file only when
 // its bytes 0-15 hold the Jet signature (header_writer.h).

@@ -1,7 +1,7 @@
 #include "questionbank/store/bank_edit.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
 
@@ -11,7 +11,7 @@ namespace questionbank {
 
 namespace {
 
-using platform::db::Query;
+using platform::db::Statement;
 
 [[noreturn]] void RaiseRowGone()
 {
@@ -22,45 +22,50 @@ using platform::db::Query;
 
 void UpdateQuestion(platform::db::Connection &connection, qint64 id, const QuestionRow &row)
 {
-    Query query(connection);
-    platform::db::RunCommandSequence(
-        query, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"),
-        {row.question, row.answer, id});
+    Statement update(connection, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"));
+    update.BindText(1, row.question);
+    update.BindText(2, row.answer);
+    update.Bind(3, id);
+    update.Run();
     if (sqlite3_changes(connection.Handle()) == 0)
         RaiseRowGone();
 }
 
 StoredQuestion DeleteQuestion(platform::db::Connection &connection, qint64 id)
 {
-    Query query(connection);
-    platform::db::RunQuerySequence(
-        query, QStringLiteral("SELECT question, answer FROM t_faq WHERE rowid = ?"), {id});
-    if (query.Eof())
-        RaiseRowGone();
-    const StoredQuestion deleted{id, {query.FieldAsString(QStringLiteral("question")),
-                                      query.FieldAsString(QStringLiteral("answer"))}};
-    query.SetActive(false);
-    platform::db::RunCommandSequence(query, QStringLiteral("DELETE FROM t_faq WHERE rowid = ?"), {id});
+    StoredQuestion deleted{id, {}};
+    {
+        Statement select(connection, QStringLiteral("SELECT question, answer FROM t_faq WHERE rowid = ?"));
+        select.Bind(1, id);
+        if (!select.Step())
+            RaiseRowGone();
+        deleted.row = {select.ColumnText(0), select.ColumnText(1)};
+    }
+    Statement remove(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = ?"));
+    remove.Bind(1, id);
+    remove.Run();
     return deleted;
 }
 
 qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestion &question)
 {
-    Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("SELECT 1 AS taken FROM t_faq WHERE rowid = ?"),
-                                   {question.id});
-    const bool taken = !query.Eof();
-    query.SetActive(false);
+    bool taken = false;
+    {
+        Statement select(connection, QStringLiteral("SELECT 1 FROM t_faq WHERE rowid = ?"));
+        select.Bind(1, question.id);
+        taken = select.Step();
+    }
     if (taken) {
-        RunAppendSequence(query, question.row.question, question.row.answer);
+        RunAppendSequence(connection, question.row.question, question.row.answer);
     } else {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)"),
-            {question.id, question.row.question, question.row.answer});
+        Statement insert(connection, QStringLiteral("INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)"));
+        insert.Bind(1, question.id);
+        insert.BindText(2, question.row.question);
+        insert.BindText(3, question.row.answer);
+        insert.Run();
     }
     return sqlite3_last_insert_rowid(connection.Handle());
 }
-
 void DeletionUndo::Delete(qint64 id)
 {
     deleted_.append(DeleteQuestion(connection_, id));

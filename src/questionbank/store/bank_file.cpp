@@ -2,7 +2,6 @@
 #include "questionbank/store/question_lines.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
@@ -14,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -31,20 +29,21 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
             connection.SetOpenRules(rules);
             connection.SetDatabase(path, password);
             platform::db::AllOrNothing(connection, "create_bank", [&] {
-                sqlite3 *db = connection.Handle();
                 for (const SchemaObject &object : BankTables())
-                    platform::db::ExecuteScript(db, object.sql.toUtf8().constData());
-                platform::db::ExecuteScript(db, "INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)");
-                WriteAccessRecord(db, password);
-                platform::db::Statement insert(db, "INSERT INTO t_faq(question, answer) VALUES(?, ?)");
+                    platform::db::Statement(connection, object.sql).Run();
+                platform::db::Statement(connection, QStringLiteral("INSERT INTO orvalin_count(tbl, n) VALUES('t_faq', 0)"))
+                    .Run();
+                WriteAccessRecord(connection, password);
+                platform::db::Statement insert(connection,
+                                               QStringLiteral("INSERT INTO t_faq(question, answer) VALUES(?, ?)"));
                 for (const QuestionRow &row : rows) {
                     insert.BindText(1, row.question);
                     insert.BindText(2, row.answer);
                     insert.Run();
                     insert.Reset();
                 }
-                CreateSearchIndex(db); // without it, searches scan the table
-                CreateLookupIndex(db); // without it, lookups compare every row
+                CreateSearchIndex(connection); // without it, searches scan the table
+                CreateLookupIndex(connection); // without it, lookups compare every row
             });
         }
         DisguiseDbHeader(path);
@@ -68,12 +67,10 @@ void OpenBank(platform::db::Connection &connection, const QString &path, const Q
 
 QList<QuestionRow> ReadAllRows(platform::db::Connection &connection)
 {
-    platform::db::Query query(connection);
-    platform::db::RunQuerySequence(query, QStringLiteral("select question, answer from t_faq"));
+    platform::db::Statement select(connection, QStringLiteral("select question, answer from t_faq"));
     QList<QuestionRow> rows;
-    for (query.First(); !query.Eof(); query.Next())
-        rows.append({query.FieldAsString(QStringLiteral("question")),
-                     query.FieldAsString(QStringLiteral("answer"))});
+    while (select.Step())
+        rows.append({select.ColumnText(0), select.ColumnText(1)});
     return rows;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/error.h"
 
 #include <QFile>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -36,27 +35,25 @@ bool LengthMatchesPages(const QString &path)
 
 void VerifyWholeBank(const QString &path, const char *vfs, const QString &password)
 {
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, vfs);
-    struct Closer {
-        sqlite3 *db;
-        ~Closer() { sqlite3_close_v2(db); }
-    } closer{db};
-    if (rc != SQLITE_OK)
-        platform::RaiseError(QStringLiteral("%1: %2").arg(platform::db::EngineMessage(db), path));
+    platform::db::Connection connection;
+    platform::db::OpenRules rules;
+    rules.vfs = vfs;
+    rules.readOnly = true;
+    connection.SetOpenRules(rules);
+    connection.SetDatabase(path, password);
+    connection.EnsureOpen();
 
-    platform::db::OpenDefensively(db);
     QString verdict;
     try {
-        const platform::db::StepBudget budget(db, kCheckBudget * 100); // a quick check reads every page
-        platform::db::Statement check(db, "PRAGMA quick_check(1)");
+        const platform::db::StepBudget budget(connection.Handle(), kCheckBudget * 100); // a quick check reads every page
+        platform::db::Statement check(connection, QStringLiteral("PRAGMA quick_check(1)"));
         verdict = check.Step() ? check.ColumnText(0) : QString();
     } catch (const platform::Error &error) {
         verdict = error.message();
     }
     if (verdict != QLatin1String("ok"))
         platform::RaiseError(QStringLiteral("%1: %2").arg(verdict, path));
-    VerifyBank(db, password, path);
+    VerifyBank(connection);
 }
 
 } // namespace questionbank

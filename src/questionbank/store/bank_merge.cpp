@@ -1,7 +1,6 @@
 #include "questionbank/store/bank_merge.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/error.h"
 #include "platform/gbk_text.h"
@@ -88,8 +87,7 @@ MergeResult MergeRows(platform::db::Connection &connection, const QList<Question
     platform::db::AllOrNothing(connection, "merge", [&] {
         const QList<bool> marks = MarkDuplicates(connection, rows);
         const QList<QuestionRow> fresh = WithoutMarked(rows, marks);
-        platform::db::Query query(connection);
-        AppendQuestionRows(query, fresh);
+        AppendQuestionRows(connection, fresh);
         result.added = int(fresh.size());
         result.skipped = int(rows.size() - fresh.size());
     });

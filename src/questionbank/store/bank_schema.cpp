@@ -71,11 +71,12 @@ QList<SchemaObject> SearchIndexObjects()
     };
 }
 
-void VerifyBankSchema(sqlite3 *db, const QString &path)
+void VerifyBankSchema(platform::db::Connection &connection)
 {
+    const QString &path = connection.Path();
     const QList<SchemaObject> known = BankTables() + SearchIndexObjects();
     const QStringList lookup = LookupSchemaStatements(); // the lookup index's objects, by their text
-    platform::db::Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+    platform::db::Statement schema(connection, QStringLiteral("SELECT type, name, sql FROM sqlite_schema"));
     while (schema.Step()) {
         const QString type = schema.ColumnText(0);
         const QString name = schema.ColumnText(1);

@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 
-struct sqlite3;
+namespace platform::db {
+class Connection;
+}
 
 namespace questionbank {
 
@@ -30,11 +32,11 @@ QList<SchemaObject> BankTables();
 // The search index: its full-text table, its terms view and its triggers.
 QList<SchemaObject> SearchIndexObjects();
 
-// Raises platform::Error naming `path` when `db` holds an object of the lists
-// above with another type or text, or any trigger, view or virtual table the
-// program does not create. Objects of the lists that are missing are left to
+// Raises platform::Error naming the bank when the bank `connection` has open
+// holds an object of the lists above with another type or text, or any
+// trigger, view or virtual table the program does not create. Objects of the lists that are missing are left to
 // the other checks (the access check needs its table, the index is built
 // when missing). Reads only the schema.
-void VerifyBankSchema(sqlite3 *db, const QString &path);
+void VerifyBankSchema(platform::db::Connection &connection);
 
 } // namespace questionbank

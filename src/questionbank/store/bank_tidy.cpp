@@ -2,8 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/file_sync.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
+#include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
 
@@ -16,15 +16,12 @@ namespace questionbank {
 
 namespace {
 
-using platform::db::Query;
-
-QList<qint64> RowIds(Query &query, const QString &statement)
+QList<qint64> RowIds(platform::db::Connection &connection, const QString &sql)
 {
-    platform::db::RunQuerySequence(query, statement);
+    platform::db::Statement select(connection, sql);
     QList<qint64> ids;
-    for (query.First(); !query.Eof(); query.Next())
-        ids.append(query.FieldAsString(QStringLiteral("id")).toLongLong());
-    query.SetActive(false);
+    while (select.Step())
+        ids.append(select.ColumnInt(0));
     return ids;
 }
 
@@ -40,15 +37,14 @@ QList<qint64> UntidyRows::All() const
 
 UntidyRows FindUntidyRows(platform::db::Connection &connection)
 {
-    Query query(connection);
     UntidyRows rows;
     // Grouping sorts the bank once, where comparing every row with every
     // earlier one would grow with the square of its size.
     rows.duplicates = RowIds(
-        query, QStringLiteral("SELECT rowid AS id FROM t_faq WHERE rowid NOT IN "
+        connection, QStringLiteral("SELECT rowid AS id FROM t_faq WHERE rowid NOT IN "
                               "(SELECT min(rowid) FROM t_faq GROUP BY question, answer) ORDER BY rowid"));
     rows.emptyQuestions = RowIds(
-        query, QStringLiteral("SELECT rowid AS id FROM t_faq WHERE ifnull(question, '') = '' ORDER BY rowid"));
+        connection, QStringLiteral("SELECT rowid AS id FROM t_faq WHERE ifnull(question, '') = '' ORDER BY rowid"));
     return rows;
 }
 
@@ -60,10 +56,10 @@ void RemoveRows(platform::db::Connection &connection, const QList<qint64> &ids)
     for (qint64 id : ids)
         list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
     platform::db::AllOrNothing(connection, "tidy", [&] {
-        Query query(connection);
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("DELETE FROM t_faq WHERE rowid IN (SELECT value FROM json_each(?))"),
-            {QLatin1Char('[') + list + QLatin1Char(']')});
+        platform::db::Statement remove(
+            connection, QStringLiteral("DELETE FROM t_faq WHERE rowid IN (SELECT value FROM json_each(?))"));
+        remove.BindText(1, QLatin1Char('[') + list + QLatin1Char(']'));
+        remove.Run();
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/lookup_index.h"
@@ -51,12 +50,13 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
-void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+void AppendQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    sqlite3 *db = query.GetConnection().Handle();
-    if (!HasLookupIndex(db)) {
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
+    if (!HasLookupIndex(connection)) {
         InsertInOneStatement(db, rows);
         return;
     }
@@ -66,24 +66,25 @@ void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &ro
     std::future<QList<LookupForms>> folding =
         std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
     const qint64 largestBefore = InsertInOneStatement(db, rows);
-    IndexAppendedRows(db, largestBefore, folding.get());
+    IndexAppendedRows(connection, largestBefore, folding.get());
 }
 
-void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows)
+void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    platform::db::Connection &connection = query.GetConnection();
     RepairingSearchIndex(connection, [&] {
-        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(query, rows); });
+        platform::db::AllOrNothing(connection, "import", [&] { AppendQuestionRows(connection, rows); });
     });
 }
 
-void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer)
+void RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer)
 {
-    RepairingSearchIndex(query.GetConnection(), [&] {
-        platform::db::RunCommandSequence(
-            query, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"), {question, answer});
+    RepairingSearchIndex(connection, [&] {
+        platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"));
+        insert.BindText(1, question);
+        insert.BindText(2, answer);
+        insert.Run();
     });
 }
 

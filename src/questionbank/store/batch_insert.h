@@ -8,23 +8,22 @@
 
 namespace platform::db {
 class Connection;
-class Query;
 }
 
 namespace questionbank {
 
-// Inserts one row of t_faq per entry of `rows`, in order, through `query`,
-// inside one transaction: either every row is stored, or on an error none is
+// Inserts one row of t_faq per entry of `rows`, in order, inside one
+// transaction: either every row is stored, or on an error none is
 // and the error (platform::Error with the engine's message) is passed on. The
 // texts are bound values, never statement text. A closed connection is
 // opened first.
-void InsertQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 
 // The same inside a transaction the caller has opened.
-void AppendQuestionRows(platform::db::Query &query, const QList<QuestionRow> &rows);
+void AppendQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 
 // The append sequence: one new row of t_faq holding question and answer,
 // stored by a single insert with both texts bound.
-void RunAppendSequence(platform::db::Query &query, const QString &question, const QString &answer);
+void RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer);
 
 } // namespace questionbank

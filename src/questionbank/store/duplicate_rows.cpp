@@ -1,13 +1,13 @@
 #include "questionbank/store/duplicate_rows.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace questionbank {
 
@@ -18,8 +18,6 @@ size_t qHash(const QuestionRow &row, size_t seed = 0)
 }
 
 namespace {
-
-using platform::db::Query;
 
 // Above this many rows one pass over the bank costs less than a query each.
 constexpr qsizetype kIndexLookupLimit = 200;
@@ -35,24 +33,51 @@ const QString kIndexLookup = QStringLiteral(
     "'\"' || replace(lower(?1) || char(1, 1), '\"', '\"\"') || '\"') "
     "AND question = ?1 AND answer = ?2 LIMIT 1");
 const QString kEmptyQuestionLookup = QStringLiteral(
-    "SELECT 1 AS found FROM t_faq WHERE question = '' AND answer = ? LIMIT 1");
+    "SELECT 1 AS found FROM t_faq WHERE question = '' AND answer = ?1 LIMIT 1");
 // The index's phrase syntax ends at a NUL character, so a question holding
 // one is compared row by row instead.
 const QString kPlainLookup = QStringLiteral(
     "SELECT 1 AS found FROM t_faq WHERE question = ?1 AND answer = ?2 LIMIT 1");
 
-bool BankHolds(Query &query, const QuestionRow &row)
-{
-    if (row.question.isEmpty())
-        platform::db::RunQuerySequence(query, kEmptyQuestionLookup, {row.answer});
-    else if (row.question.contains(QChar(0)))
-        platform::db::RunQuerySequence(query, kPlainLookup, {row.question, row.answer});
-    else
-        platform::db::RunQuerySequence(query, kIndexLookup, {row.question, row.answer});
-    const bool found = !query.Eof();
-    query.SetActive(false);
-    return found;
-}
+// The three lookups, each prepared when first needed and then run again
+// for the next rows.
+class HeldRows {
+public:
+    explicit HeldRows(platform::db::Connection &connection) : connection_(connection) {}
+
+    bool Holds(const QuestionRow &row)
+    {
+        if (row.question.isEmpty()) {
+            platform::db::Statement &lookup = Prepared(emptyQuestion_, kEmptyQuestionLookup);
+            lookup.BindText(1, row.answer);
+            return Found(lookup);
+        }
+        platform::db::Statement &lookup = row.question.contains(QChar(0)) ? Prepared(plain_, kPlainLookup)
+                                                                          : Prepared(indexed_, kIndexLookup);
+        lookup.BindText(1, row.question);
+        lookup.BindText(2, row.answer);
+        return Found(lookup);
+    }
+
+private:
+    platform::db::Statement &Prepared(std::optional<platform::db::Statement> &lookup, const QString &sql)
+    {
+        if (!lookup)
+            lookup.emplace(connection_, sql);
+        return *lookup;
+    }
+    static bool Found(platform::db::Statement &lookup)
+    {
+        const bool found = lookup.Step();
+        lookup.Reset();
+        return found;
+    }
+
+    platform::db::Connection &connection_;
+    std::optional<platform::db::Statement> emptyQuestion_;
+    std::optional<platform::db::Statement> plain_;
+    std::optional<platform::db::Statement> indexed_;
+};
 
 // One pass over t_faq compares each bank row with the incoming rows through
 // a hash of their texts. The texts are compared as the UTF-8 bytes the engine
@@ -116,9 +141,9 @@ QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<Que
         for (qsizetype i : held)
             marks[i] = true;
     } else {
-        Query query(connection);
+        HeldRows held(connection);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (!marks.at(i) && BankHolds(query, rows.at(i)))
+            if (!marks.at(i) && held.Holds(rows.at(i)))
                 marks[i] = true;
         }
     }

@@ -180,6 +180,45 @@ bool HasNotedRows(sqlite3 *db)
     return any.Step();
 }
 
+
+sqlite3 *OpenHandle(platform::db::Connection &connection)
+{
+    connection.EnsureOpen();
+    return connection.Handle();
+}
+
+bool HasIndex(sqlite3 *db)
+{
+    return ObjectsPresent(db) == int(std::size(kObjectNames));
+}
+
+// Folds every noted row, all or nothing; nothing on a bank without the index.
+void SyncNotedRows(sqlite3 *db)
+{
+    if (!HasIndex(db) || !HasNotedRows(db))
+        return;
+    AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
+}
+
+// Creates the index with every row folded, all or nothing; false when the
+// engine cannot.
+bool CreateIndex(sqlite3 *db)
+{
+    try {
+        AllOrNothing(db, "lookup_index", [db] {
+            for (const QString &statement : LookupSchemaStatements())
+                ExecuteScript(db, statement.toUtf8().constData());
+            ExecuteScript(db, "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq");
+            SyncNotedRows(db);
+        });
+        return true;
+    } catch (const std::exception &) {
+        // No full-text module or a bank that cannot be written: the lookup
+        // then compares every row itself, and the bank stays as it was.
+        return false;
+    }
+}
+
 } // namespace
 
 QStringList LookupSchemaStatements()
@@ -203,42 +242,29 @@ QStringList LookupSchemaStatements()
     };
 }
 
-bool HasLookupIndex(sqlite3 *db)
+bool HasLookupIndex(platform::db::Connection &connection)
 {
-    return ObjectsPresent(db) == int(std::size(kObjectNames));
+    return HasIndex(OpenHandle(connection));
 }
 
-bool CreateLookupIndex(sqlite3 *db)
+bool CreateLookupIndex(platform::db::Connection &connection)
 {
-    try {
-        AllOrNothing(db, "lookup_index", [db] {
-            for (const QString &statement : LookupSchemaStatements())
-                ExecuteScript(db, statement.toUtf8().constData());
-            ExecuteScript(db, "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq");
-            SyncLookupIndex(db);
-        });
-        return true;
-    } catch (const std::exception &) {
-        // No full-text module or a bank that cannot be written: the lookup
-        // then compares every row itself, and the bank stays as it was.
-        return false;
-    }
+    return CreateIndex(OpenHandle(connection));
 }
 
 bool EnsureLookupIndex(platform::db::Connection &connection)
 {
     try {
-        connection.EnsureOpen();
-        sqlite3 *db = connection.Handle();
+        sqlite3 *db = OpenHandle(connection);
         const int present = ObjectsPresent(db);
         if (present == int(std::size(kObjectNames))) {
-            SyncLookupIndex(db);
+            SyncNotedRows(db);
             return true;
         }
         // A partial index (a hand-edited bank) is replaced by a whole new one.
         if (present != 0)
             DropLookupIndex(db);
-        return CreateLookupIndex(db);
+        return CreateIndex(db);
     } catch (const std::exception &) {
         // The lookup compares every row itself then; what went wrong with the
         // bank shows at its next use.
@@ -246,16 +272,15 @@ bool EnsureLookupIndex(platform::db::Connection &connection)
     }
 }
 
-void SyncLookupIndex(sqlite3 *db)
+void SyncLookupIndex(platform::db::Connection &connection)
 {
-    if (!HasLookupIndex(db) || !HasNotedRows(db))
-        return;
-    AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
+    SyncNotedRows(OpenHandle(connection));
 }
 
-bool CatchUpLookupIndex(sqlite3 *db)
+bool CatchUpLookupIndex(platform::db::Connection &connection)
 {
-    if (!HasLookupIndex(db) || !HasNotedRows(db))
+    sqlite3 *db = OpenHandle(connection);
+    if (!HasIndex(db) || !HasNotedRows(db))
         return true;
     if (MoreNotedRowsThan(db, kCatchUpAtOnceRows))
         return false;
@@ -263,31 +288,33 @@ bool CatchUpLookupIndex(sqlite3 *db)
     return true;
 }
 
-bool LookupIndexReady(sqlite3 *db)
+bool LookupIndexReady(platform::db::Connection &connection)
 {
-    return HasLookupIndex(db) && !MoreNotedRowsThan(db, kCatchUpAtOnceRows);
+    sqlite3 *db = OpenHandle(connection);
+    return HasIndex(db) && !MoreNotedRowsThan(db, kCatchUpAtOnceRows);
 }
 
-qint64 BeginLookupIndexBuild(sqlite3 *db)
+qint64 BeginLookupIndexBuild(platform::db::Connection &connection)
 {
-    AllOrNothing(db, "lookup_begin", [db] {
-        const int present = ObjectsPresent(db);
-        if (present == int(std::size(kObjectNames)))
-            return;
-        // A partial index (a hand-edited bank) is replaced by a whole new one.
-        if (present != 0)
-            DropLookupIndex(db);
-        for (const QString &statement : LookupSchemaStatements())
-            ExecuteScript(db, statement.toUtf8().constData());
-        ExecuteScript(db, "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq");
-    });
+    sqlite3 *db = OpenHandle(connection);
+    if (ObjectsPresent(db) != int(std::size(kObjectNames))) {
+        AllOrNothing(db, "lookup_begin", [db] {
+            // A partial index (a hand-edited bank) is replaced by a whole new one.
+            if (ObjectsPresent(db) != 0)
+                DropLookupIndex(db);
+            for (const QString &statement : LookupSchemaStatements())
+                ExecuteScript(db, statement.toUtf8().constData());
+            ExecuteScript(db, "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq");
+        });
+    }
     Statement noted(db, "SELECT count(*) FROM faq_lookup_stale");
     noted.Step();
     return noted.ColumnInt(0);
 }
 
-qint64 CatchUpLookupPart(sqlite3 *db, int rows)
+qint64 CatchUpLookupPart(platform::db::Connection &connection, int rows)
 {
+    sqlite3 *db = OpenHandle(connection);
     qint64 folded = 0;
     AllOrNothing(db, "lookup_part", [&] { folded = CatchUpNotedRows(db, rows); });
     return folded;
@@ -311,9 +338,10 @@ QList<LookupForms> FoldForLookup(const QList<QuestionRow> &rows)
     return forms;
 }
 
-void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForms> &forms)
+void IndexAppendedRows(platform::db::Connection &connection, qint64 largestBefore, const QList<LookupForms> &forms)
 {
-    if (!HasLookupIndex(db))
+    sqlite3 *db = OpenHandle(connection);
+    if (!HasIndex(db))
         return;
     // Without a rowid given, the engine numbers each new row one past the
     // largest, so one statement's rows run on from largestBefore in their
@@ -340,15 +368,16 @@ void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForm
     });
 }
 
-void RebuildLookupIndex(sqlite3 *db)
+void RebuildLookupIndex(platform::db::Connection &connection)
 {
+    sqlite3 *db = OpenHandle(connection);
     AllOrNothing(db, "lookup_rebuild", [db] {
         ExecuteScript(db, "DELETE FROM faq_lookup;"
                           "INSERT INTO faq_lookup_pairs(faq_lookup_pairs) VALUES ('delete-all');"
                           "INSERT INTO faq_lookup_initials(faq_lookup_initials) VALUES ('delete-all');"
                           "DELETE FROM faq_lookup_stale;"
                           "INSERT INTO faq_lookup_stale(id) SELECT rowid FROM t_faq;");
-        SyncLookupIndex(db);
+        SyncNotedRows(db);
     });
 }
 

@@ -22,8 +22,6 @@
 #include <QList>
 #include <QStringList>
 
-struct sqlite3;
-
 namespace platform::db {
 class Connection;
 }
@@ -34,13 +32,13 @@ namespace questionbank {
 // as this program runs them.
 QStringList LookupSchemaStatements();
 
-// Creates the lookup index on an open bank that has none and fills it from
+// Creates the lookup index on a bank that has none and fills it from
 // t_faq, all or nothing (inside the caller's transaction when there is
 // one). False, changing nothing, when the engine cannot (a read-only bank).
-bool CreateLookupIndex(sqlite3 *db);
+bool CreateLookupIndex(platform::db::Connection &connection);
 
 // Whether the bank holds the whole lookup index.
-bool HasLookupIndex(sqlite3 *db);
+bool HasLookupIndex(platform::db::Connection &connection);
 
 // Creates the index when the bank has none (a bank made by an older version)
 // and catches up with noted rows; replaces a partial index. Returns whether
@@ -51,7 +49,7 @@ bool EnsureLookupIndex(platform::db::Connection &connection);
 // Folds the rows noted in faq_lookup_stale and brings the index up to date,
 // all or nothing. Costs one read of an empty table when nothing is noted;
 // does nothing on a bank without the index. Errors of the engine are raised as platform::Error.
-void SyncLookupIndex(sqlite3 *db);
+void SyncLookupIndex(platform::db::Connection &connection);
 
 // ---- catching up on the user-interface thread, or in parts on a thread of
 // its own ----
@@ -66,17 +64,17 @@ constexpr qint64 kCatchUpAtOnceRows = 2000;
 // Folds the noted rows when there are at most kCatchUpAtOnceRows of them, and
 // returns true; returns false, folding nothing, when there are more. True on
 // a bank without the index.
-bool CatchUpLookupIndex(sqlite3 *db);
+bool CatchUpLookupIndex(platform::db::Connection &connection);
 // Whether the bank has the index, with at most kCatchUpAtOnceRows noted rows.
-bool LookupIndexReady(sqlite3 *db);
+bool LookupIndexReady(platform::db::Connection &connection);
 
 // The first step of a build in parts: creates the index's objects when the
 // bank lacks them (replacing a partial index) with every row noted, in one
 // transaction. Returns the number of noted rows.
-qint64 BeginLookupIndexBuild(sqlite3 *db);
+qint64 BeginLookupIndexBuild(platform::db::Connection &connection);
 // Folds up to `rows` noted rows in one transaction (inside the caller's when
 // there is one); returns how many it folded, 0 when none was left.
-qint64 CatchUpLookupPart(sqlite3 *db, int rows);
+qint64 CatchUpLookupPart(platform::db::Connection &connection, int rows);
 
 // What the index stores of one question (text_fold.h).
 struct LookupForms {
@@ -96,10 +94,11 @@ QList<LookupForms> FoldForLookup(const QList<QuestionRow> &rows);
 // the numbers are not that run (a table that has reached the largest rowid)
 // are the rows left noted, to be folded from the table like other noted rows.
 // Other noted rows are caught up too when they are few (CatchUpLookupIndex).
-void IndexAppendedRows(sqlite3 *db, qint64 largestBefore, const QList<LookupForms> &forms);
+void IndexAppendedRows(platform::db::Connection &connection, qint64 largestBefore,
+                       const QList<LookupForms> &forms);
 
 // Empties the index and builds it again from t_faq (after a repair of the
 // bank, or when the engine reports it damaged).
-void RebuildLookupIndex(sqlite3 *db);
+void RebuildLookupIndex(platform::db::Connection &connection);
 
 } // namespace questionbank

@@ -295,13 +295,13 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     sqlite3 *db = connection.Handle();
 
     QHash<qint64, double> found;
-    if (!HasLookupIndex(db)) {
+    if (!HasLookupIndex(connection)) {
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
     // A bank being indexed for the first time is looked up in the rows
     // indexed so far; the rest join as the build goes on.
-    CatchUpLookupIndex(db);
+    CatchUpLookupIndex(connection);
     ReadSnapshot snapshot(db);
     const PairRows pairRows = ReadPairRows(db, query);
     AddExactMatches(db, query, pairRows, found);

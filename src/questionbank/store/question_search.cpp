@@ -1,7 +1,6 @@
 #include "questionbank/store/question_search.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
 #include "platform/error.h"
@@ -12,8 +11,6 @@
 namespace questionbank {
 
 namespace {
-
-using platform::db::Query;
 
 // The index holds lower(question) followed by two U+0001 fillers, and
 // lower() folds ASCII case exactly as LIKE does, so for a keyword without
@@ -126,9 +123,11 @@ private:
 
 } // namespace
 
-SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
-                            qsizetype maxRows, const std::function<bool()> &stop, qint64 through)
+SearchSlice ReadSearchSlice(platform::db::Connection &connection, const QString &keyword, SearchPath path,
+                            qint64 after, qsizetype maxRows, const std::function<bool()> &stop, qint64 through)
 {
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
     SearchSlice slice;
     slice.lastRowid = after;
     StopGuard guard(db, stop);
@@ -174,28 +173,18 @@ SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable)
     return CodePointCount(keyword) >= 3 ? SearchPath::Trigrams : SearchPath::TermRange;
 }
 
-QuestionRows FindQuestions(Query &query, const QString &keyword)
+QuestionRows FindQuestions(platform::db::Connection &connection, const QString &keyword)
 {
-    return FindQuestions(query, keyword,
-                         ChooseSearchPath(keyword, HasSearchIndex(query.GetConnection())));
+    return FindQuestions(connection, keyword, ChooseSearchPath(keyword, HasSearchIndex(connection)));
 }
 
-QuestionRows FindQuestions(Query &query, const QString &keyword, SearchPath path)
+QuestionRows FindQuestions(platform::db::Connection &connection, const QString &keyword, SearchPath path)
 {
-    // The query component would hand each field out by column name, which on
-    // ten thousand hits costs as much as the search itself; the rows are read
-    // straight into the two lists and the query is left closed, as after any
-    // statement that left no result open.
-    query.SetActive(false);
-    platform::db::Connection &connection = query.GetConnection();
-    connection.EnsureOpen();
-    return ReadSearchSlice(connection.Handle(), keyword, path, 0, -1, {}).rows;
+    return ReadSearchSlice(connection, keyword, path, 0, -1, {}).rows;
 }
 
-int CountQuestions(Query &query)
+int CountQuestions(platform::db::Connection &connection)
 {
-    query.SetActive(false);
-    platform::db::Connection &connection = query.GetConnection();
     // A bank keeps the row count of t_faq in orvalin_count, maintained by
     // triggers: reading it does not grow with the table. A bank without it
     // has its rows counted by the engine.

@@ -13,10 +13,8 @@
 #include <functional>
 #include <limits>
 
-struct sqlite3;
-
 namespace platform::db {
-class Query;
+class Connection;
 }
 
 namespace questionbank {
@@ -41,13 +39,13 @@ SearchPath ChooseSearchPath(const QString &keyword, bool indexAvailable);
 // for a keyword holding "%" or "_".
 SearchPath ChooseScan(const QString &keyword);
 
-// Runs one search on `query`'s connection; the query is left closed. Errors
+// Runs one search on `connection` (opened first when it is closed). Errors
 // of the engine (a closed connection that cannot be opened, ...) are raised
 // as platform::Error.
-QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword);
+QuestionRows FindQuestions(platform::db::Connection &connection, const QString &keyword);
 
 // The same with the path given (tests and benchmarks compare the paths).
-QuestionRows FindQuestions(platform::db::Query &query, const QString &keyword, SearchPath path);
+QuestionRows FindQuestions(platform::db::Connection &connection, const QString &keyword, SearchPath path);
 
 // A part of a search's result: rows after a given rowid, in rowid order.
 struct SearchSlice {
@@ -56,16 +54,16 @@ struct SearchSlice {
     bool complete = false; // every row of the result after the bound was read
 };
 
-// Runs the search on `db` over the rows whose rowid is greater than `after`
+// Runs the search on `connection` (open) over the rows whose rowid is greater than `after`
 // and at most `through`, reading at most `maxRows` rows (all when negative). `stop`, when given, is
 // asked between rows and every few hundred steps of the engine; once it
 // answers true the read ends, keeping the rows read so far, with `complete`
 // false. Errors of the engine are raised as platform::Error.
-SearchSlice ReadSearchSlice(sqlite3 *db, const QString &keyword, SearchPath path, qint64 after,
+SearchSlice ReadSearchSlice(platform::db::Connection &connection, const QString &keyword, SearchPath path, qint64 after,
                             qsizetype maxRows, const std::function<bool()> &stop,
                             qint64 through = std::numeric_limits<qint64>::max());
 
 // Number of rows of t_faq.
-int CountQuestions(platform::db::Query &query);
+int CountQuestions(platform::db::Connection &connection);
 
 } // namespace questionbank

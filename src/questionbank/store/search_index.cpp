@@ -57,14 +57,8 @@ sqlite3 *OpenHandle(Connection &connection)
     return connection.Handle();
 }
 
-} // namespace
-
-bool HasSearchIndex(Connection &connection)
-{
-    return SchemaObjectsPresent(OpenHandle(connection)) == kSchemaObjects;
-}
-
-bool CreateSearchIndex(sqlite3 *db)
+// Creates the index on `db`, all or nothing; false when the engine cannot.
+bool CreateIndexObjects(sqlite3 *db)
 {
     try {
         platform::db::AllOrNothing(db, "search_index", [db] {
@@ -79,6 +73,18 @@ bool CreateSearchIndex(sqlite3 *db)
     }
 }
 
+} // namespace
+
+bool HasSearchIndex(Connection &connection)
+{
+    return SchemaObjectsPresent(OpenHandle(connection)) == kSchemaObjects;
+}
+
+bool CreateSearchIndex(Connection &connection)
+{
+    return CreateIndexObjects(OpenHandle(connection));
+}
+
 bool EnsureSearchIndex(Connection &connection)
 {
     sqlite3 *db = OpenHandle(connection);
@@ -88,7 +94,7 @@ bool EnsureSearchIndex(Connection &connection)
     // A partial index (a hand-edited bank) is replaced by a whole new one.
     if (present != 0)
         DropSearchIndex(db);
-    return CreateSearchIndex(db);
+    return CreateIndexObjects(db);
 }
 
 bool RepairCorruptSearchIndex(Connection &connection)
@@ -114,7 +120,7 @@ bool RepairCorruptSearchIndex(Connection &connection)
                      nullptr, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         DropSearchIndex(db);
-        built = CreateSearchIndex(db);
+        built = CreateIndexObjects(db);
     });
     return built;
 }
@@ -130,10 +136,10 @@ bool RepairCorruptSearchIndex(Connection &connection)
 // being built. The terms view, which searches need, comes last: until it
 // exists the bank counts as having no index and is searched by scanning.
 
-IndexState ReadIndexState(sqlite3 *db)
+IndexState ReadIndexState(Connection &connection)
 {
     Statement present(
-        db, "SELECT name FROM sqlite_master WHERE name IN ('faq_search', 'faq_search_terms', "
+        OpenHandle(connection), "SELECT name FROM sqlite_master WHERE name IN ('faq_search', 'faq_search_terms', "
             "'faq_search_ai', 'faq_search_ad', 'faq_search_au')");
     QStringList names;
     while (present.Step())
@@ -147,9 +153,10 @@ IndexState ReadIndexState(sqlite3 *db)
     return IndexState::Damaged;
 }
 
-qint64 BeginIndexBuild(sqlite3 *db)
+qint64 BeginIndexBuild(Connection &connection)
 {
-    const IndexState state = ReadIndexState(db);
+    sqlite3 *db = OpenHandle(connection);
+    const IndexState state = ReadIndexState(connection);
     if (state != IndexState::Interrupted && state != IndexState::Complete) {
         platform::db::AllOrNothing(db, "search_index_begin", [db, state] {
             if (state == IndexState::Damaged)
@@ -166,8 +173,9 @@ qint64 BeginIndexBuild(sqlite3 *db)
     return highest.ColumnInt(0) + 1;
 }
 
-IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
+IndexPart IndexRowsBelow(Connection &connection, qint64 front, int count)
 {
+    sqlite3 *db = OpenHandle(connection);
     IndexPart part;
     platform::db::AllOrNothing(db, "search_index_part", [&] {
         // The lowest rowid of the part: the count-th row below the front, or
@@ -197,8 +205,9 @@ IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count)
     return part;
 }
 
-void FinishIndexBuild(sqlite3 *db)
+void FinishIndexBuild(Connection &connection)
 {
+    sqlite3 *db = OpenHandle(connection);
     platform::db::AllOrNothing(db, "search_index_finish", [db] {
         for (const SchemaObject &object : SearchIndexObjects()) {
             if (object.name == kTermsView)

@@ -15,8 +15,6 @@
 
 #include <QtGlobal>
 
-struct sqlite3;
-
 namespace platform::db {
 class Connection;
 }
@@ -30,12 +28,12 @@ namespace questionbank {
 // returned, and searches fall back to scanning the table.
 bool EnsureSearchIndex(platform::db::Connection &connection);
 
-// Creates the index and its triggers on an open bank that has none and fills
+// Creates the index and its triggers on a bank that has none and fills
 // it from t_faq, all or nothing (inside the caller's transaction when there
 // is one). Bank creation calls it after storing the rows, so that a new bank
 // never needs the first-open build. Returns false, changing nothing, when the
 // engine cannot build it.
-bool CreateSearchIndex(sqlite3 *db);
+bool CreateSearchIndex(platform::db::Connection &connection);
 
 // When the engine's own check of the bank's search index finds it corrupt
 // (a damaged file, a bank edited by another program), drops it and builds it
@@ -63,9 +61,9 @@ void RepairingSearchIndex(platform::db::Connection &connection, Body &&body)
 bool HasSearchIndex(platform::db::Connection &connection);
 
 // ---- building the index in parts, off the user-interface thread ----
-// Each call is one transaction on `db`, a connection of the builder's own;
-// a build killed at any point is taken up again by the next one. Errors of
-// the engine raise platform::Error.
+// Each call is one transaction on `connection`, a connection of the
+// builder's own; a build killed at any point is taken up again by the next
+// one. Errors of the engine raise platform::Error.
 
 enum class IndexState {
     Complete,    // every object: searches use the index
@@ -73,11 +71,11 @@ enum class IndexState {
     Interrupted, // a build in parts was under way (all but the terms view)
     Damaged,     // any other part of it: replaced by a new build
 };
-IndexState ReadIndexState(sqlite3 *db);
+IndexState ReadIndexState(platform::db::Connection &connection);
 
 // Creates the index table and its triggers unless an interrupted build left
 // them; returns the front to start from (above the highest rowid).
-qint64 BeginIndexBuild(sqlite3 *db);
+qint64 BeginIndexBuild(platform::db::Connection &connection);
 
 struct IndexPart {
     qint64 front = 0; // the next part lies below this rowid
@@ -85,9 +83,9 @@ struct IndexPart {
     bool last = false;
 };
 // Indexes the `count` rows below rowid `front` that are not indexed yet.
-IndexPart IndexRowsBelow(sqlite3 *db, qint64 front, int count);
+IndexPart IndexRowsBelow(platform::db::Connection &connection, qint64 front, int count);
 
 // Adds the terms view: the index is complete and searches use it.
-void FinishIndexBuild(sqlite3 *db);
+void FinishIndexBuild(platform::db::Connection &connection);
 
 } // namespace questionbank
