@@ -26,6 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's window-system plugins are loaded at run time, so the scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
+# Reading the question off the screen needs the Simplified Chinese model;
+# without it the program says so and the rest works.
+if(ORVALIN_WITH_OCR)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", tesseract-ocr-chi-sim")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Orvalin is a small desktop tool for players of the online game Vexa; "

@@ -10,6 +10,7 @@
 #include "questionbank/store/bank_tidy.h"
 #include "questionbank/store/duplicate_rows.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_search.h"
 #include "support/dialog_bank.h"
 #include "support/search_support.h"
@@ -20,6 +21,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using questionbank::QuestionRow;
 using Rows = QList<QuestionRow>;
@@ -338,6 +343,13 @@ void BankCareTest::toolRefusesBadInputClearly_data()
     QTest::newRow("tidy a missing bank") << QStringList{"tidy", "DIR/missing.db"} << "找不到题库";
     QTest::newRow("a source that looks like a bank but is not")
         << QStringList{"merge", "BANK", "DIR/broken.db"} << "不是能打开的题库";
+    // Sources that never end: refused at once, nothing read into memory.
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe as the source") << QStringList{"merge", "BANK", "DIR/pipe"} << "不是普通文件";
+    QTest::newRow("a device as the source") << QStringList{"merge", "BANK", "/dev/zero"} << "不是普通文件";
+#endif
+    QTest::newRow("a source past the size limit") << QStringList{"merge", "BANK", "DIR/large.bin"} << "上限";
+    QTest::newRow("a folder as the source") << QStringList{"merge", "BANK", "DIR"} << "不是普通文件";
 }
 
 void BankCareTest::toolRefusesBadInputClearly()
@@ -349,6 +361,15 @@ void BankCareTest::toolRefusesBadInputClearly()
     WriteFile(dir.filePath(QStringLiteral("source.txt")), "新+答\n");
     WriteFile(dir.filePath(QStringLiteral("broken.db")),
               QByteArray(kDisguiseHeader, 16) + QByteArray(100, 'x'));
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+#endif
+    {
+        // Sparse: large without taking the disk.
+        QFile large(dir.filePath(QStringLiteral("large.bin")));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(questionbank::kMaxQuestionFileBytes + 1));
+    }
     const QByteArray before = ReadAll(target.Path());
     for (QString &argument : arguments) {
         argument.replace(QStringLiteral("BANK"), target.Path());

@@ -58,37 +58,41 @@ void BankPlaceTest::choosesTheFolderAndPutsTheFirstCopy_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("programFolderWritable");
+    QTest::addColumn<bool>("programBankWritable"); // the bank in the program's folder, when there is one
     QTest::addColumn<bool>("expectUserData");
     QTest::addColumn<QString>("expectUserBank"); // content of the user's faq.db afterwards
 
     const QString installed = QStringLiteral("share/orvalin/faq.db=I");
     QTest::newRow("own folder with a bank")
-        << QStringList{installed, QStringLiteral("program/faq.db=P")} << true << false << QStringLiteral("<none>");
+        << QStringList{installed, QStringLiteral("program/faq.db=P")} << true << true << false << QStringLiteral("<none>");
     QTest::newRow("own folder writable, no bank, nothing installed (the build folder)")
-        << QStringList{} << true << false << QStringLiteral("<none>");
+        << QStringList{} << true << true << false << QStringLiteral("<none>");
     QTest::newRow("own folder writable, no bank, installed (a prefix in the home folder)")
-        << QStringList{installed} << true << true << QStringLiteral("I");
+        << QStringList{installed} << true << true << true << QStringLiteral("I");
     QTest::newRow("read-only folder, first start: the installed bank is copied")
-        << QStringList{installed} << false << true << QStringLiteral("I");
+        << QStringList{installed} << false << true << true << QStringLiteral("I");
     QTest::newRow("read-only folder, the user's copy is kept")
-        << QStringList{installed, QStringLiteral("home/data/Orvalin/faq.db=U")} << false << true
+        << QStringList{installed, QStringLiteral("home/data/Orvalin/faq.db=U")} << false << true << true
         << QStringLiteral("U");
+    QTest::newRow("writable folder holding a read-only bank: that bank is copied")
+        << QStringList{installed, QStringLiteral("program/faq.db=P")} << true << false << true << QStringLiteral("P");
     QTest::newRow("read-only folder holding a bank: that bank is copied")
-        << QStringList{installed, QStringLiteral("program/faq.db=P")} << false << true << QStringLiteral("P");
+        << QStringList{installed, QStringLiteral("program/faq.db=P")} << false << true << true << QStringLiteral("P");
     QTest::newRow("read-only folder, a delivered faq.mdb waits in the user's folder")
-        << QStringList{installed, QStringLiteral("home/data/Orvalin/faq.mdb=M")} << false << true
+        << QStringList{installed, QStringLiteral("home/data/Orvalin/faq.mdb=M")} << false << true << true
         << QStringLiteral("<none>");
     QTest::newRow("read-only folder, Temp.db left in the user's folder")
-        << QStringList{installed, QStringLiteral("home/data/Orvalin/Temp.db=T")} << false << true
+        << QStringList{installed, QStringLiteral("home/data/Orvalin/Temp.db=T")} << false << true << true
         << QStringLiteral("<none>");
     QTest::newRow("read-only folder, nothing installed: nothing to copy")
-        << QStringList{} << false << true << QStringLiteral("<none>");
+        << QStringList{} << false << true << true << QStringLiteral("<none>");
 }
 
 void BankPlaceTest::choosesTheFolderAndPutsTheFirstCopy()
 {
     QFETCH(QStringList, files);
     QFETCH(bool, programFolderWritable);
+    QFETCH(bool, programBankWritable);
     QFETCH(bool, expectUserData);
     QFETCH(QString, expectUserBank);
 
@@ -98,8 +102,12 @@ void BankPlaceTest::choosesTheFolderAndPutsTheFirstCopy()
         f.Plant(file);
     const QStringList programFilesBefore = QDir(f.sources.programFolder).entryList(QDir::Files);
 
-    const questionbank::BankPlace place = questionbank::ChooseBankPlace(
-        f.sources, [&](const QString &folder) { return folder == f.sources.programFolder && programFolderWritable; });
+    const QString programBank = f.sources.programFolder + QStringLiteral("/faq.db");
+    const questionbank::BankPlace place = questionbank::ChooseBankPlace(f.sources, [&](const QString &path) {
+        if (path == programBank)
+            return programBankWritable;
+        return path == f.sources.programFolder && programFolderWritable;
+    });
     QCOMPARE(place.kind == questionbank::BankPlace::kUserData, expectUserData);
     QCOMPARE(place.folder, (expectUserData ? f.sources.userDataFolder : f.sources.programFolder) + QLatin1Char('/'));
     // A delivered bank: the current directory beside the executable, the

@@ -181,7 +181,7 @@ private slots:
                 error = e.message();
             }
         }
-        QCOMPARE(error, QStringLiteral("interrupted"));
+        QCOMPARE(error, QStringLiteral("这一步用时过长或被中止，没有执行；请再试一次。"));
         platform::db::Statement after(db, "SELECT 1"); // the budget ends with its scope
         QVERIFY(after.Step());
         sqlite3_close(db);

@@ -245,6 +245,30 @@ private slots:
         gbk.insert(gbk.lastIndexOf("\r\n", gbk.size() - 3) + 4, '\x80');
         QTest::newRow("GBK with one invalid byte: nothing, its line") << gbk << QString() << 3;
         QTest::newRow("CR line ends count as lines") << QByteArray("a+1\rb+2\rc\xFF+3\r") << QString() << 3;
+
+        // Valid UTF-8 of rare characters wins over a GB18030 reading that
+        // happens to hold a common character among odd ones ("涓備浮")...
+        const QString rare = QStringLiteral("丂両+丄両\n");
+        QVERIFY(CountCommonHanzi(FromGbk(rare.toUtf8())) > 0 && ToGbk(FromGbk(rare.toUtf8())) == rare.toUtf8());
+        QTest::newRow("rare characters in UTF-8, valid GB18030 too") << rare.toUtf8() << rare << 0;
+        // ... and over one that does not even read every byte.
+        const QString rareOnly = QStringLiteral("丱倀+丱倀");
+        QTest::newRow("rare characters in UTF-8, invalid GB18030") << rareOnly.toUtf8() << rareOnly << 0;
+
+        // UTF-16: by its mark, or by its NULs (ASCII's high bytes).
+        const QString mixed = QStringLiteral("问题abc+答案\r\n第二题+2\r\n");
+        QByteArray little(reinterpret_cast<const char *>(mixed.utf16()), mixed.size() * 2);
+        QByteArray big;
+        for (qsizetype i = 0; i < little.size(); i += 2)
+            big.append(little.at(i + 1)).append(little.at(i));
+        QTest::newRow("UTF-16LE without a mark") << little << mixed << 0;
+        QTest::newRow("UTF-16BE without a mark") << big << mixed << 0;
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE") + little << mixed << 0;
+        QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF") + big << mixed << 0;
+        QTest::newRow("UTF-16 cut short") << little.chopped(1) << QString() << 1;
+        // NULs that UTF-16 does not explain: refused at their line, never stored.
+        QTest::newRow("a NUL in UTF-8 text") << QByteArray("a+1\nb+\0" "2\nc+3\n", 13) << QString() << 2;
+        QTest::newRow("binary with NUL pairs") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QString() << 3;
     }
 
     void decodeTextFile()

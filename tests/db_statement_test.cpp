@@ -93,37 +93,46 @@ private slots:
         QVERIFY(!select.Step());
     }
 
-    void failuresRaiseTheEngineMessage_data()
+    // Every failure is said in Chinese and says what to do, never in the
+    // engine's English; a fault of the program is said as such.
+    void failuresAreSaidInChinese_data()
     {
         QTest::addColumn<Body>("body");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // a part of it
         QTest::newRow("syntax") << Body([](sqlite3 *db) {
             Statement(db, "SELEC 1");
-        }) << QStringLiteral("near \"SELEC\": syntax error");
+        }) << QStringLiteral("不能执行这一步");
         QTest::newRow("empty text") << Body([](sqlite3 *db) {
             Statement(db, "  ");
-        }) << QStringLiteral("The query has no statement to run");
+        }) << QStringLiteral("程序出了意外的错误（数据库语句是空的）");
         QTest::newRow("second statement") << Body([](sqlite3 *db) {
             Statement(db, "SELECT 1; DELETE FROM t");
-        }) << QStringLiteral("A query runs one statement at a time");
+        }) << QStringLiteral("程序出了意外的错误（一次只能执行一条数据库语句）");
         QTest::newRow("bind beyond the parameters") << Body([](sqlite3 *db) {
             Statement(db, "SELECT ?").BindText(2, QStringLiteral("x"));
-        }) << QStringLiteral("column index out of range");
+        }) << QStringLiteral("程序出了意外的错误（数据库语句有误）");
         QTest::newRow("constraint on step") << Body([](sqlite3 *db) {
             Statement insert(db, "INSERT INTO u(a) VALUES('x')");
             insert.Run();
             insert.Reset();
             insert.Run();
-        }) << QStringLiteral("UNIQUE constraint failed: u.a");
+        }) << QStringLiteral("题库不接受这些文字");
         QTest::newRow("script") << Body([](sqlite3 *db) {
             platform::db::ExecuteScript(db, "SELECT 1; DROP TABLE none");
-        }) << QStringLiteral("no such table: none");
+        }) << QStringLiteral("不能执行这一步");
+        QTest::newRow("a rule of the file") << Body([](sqlite3 *db) {
+            platform::db::ExecuteScript(db, "CREATE TEMP TRIGGER no_y BEFORE INSERT ON u WHEN new.a = 'y' "
+                                            "BEGIN SELECT RAISE(ABORT, 'y 不行'); END");
+            Statement(db, "INSERT INTO u(a) VALUES('y')").Run();
+        }) << QStringLiteral("题库文件里的规则不允许这一步（“y 不行”）");
     }
-    void failuresRaiseTheEngineMessage()
+    void failuresAreSaidInChinese()
     {
         QFETCH(Body, body);
         QFETCH(QString, message);
-        QCOMPARE(ErrorText([&] { body(db_); }), message);
+        const QString said = ErrorText([&] { body(db_); });
+        QVERIFY2(said.contains(message), qPrintable(said));
+        QVERIFY2(SaidInChinese(said), qPrintable(said));
     }
 
     // A failed step leaves the statement usable: the next values go in.
@@ -133,7 +142,7 @@ private slots:
         insert.BindText(1, QStringLiteral("x"));
         insert.Run();
         insert.Reset();
-        QCOMPARE(ErrorText([&] { insert.Run(); }), QStringLiteral("UNIQUE constraint failed: u.a"));
+        QVERIFY(ErrorText([&] { insert.Run(); }).contains(QStringLiteral("题库不接受这些文字")));
         insert.BindText(1, QStringLiteral("y"));
         insert.Run();
         Statement count(db_, "SELECT count(*) FROM u");
@@ -281,9 +290,13 @@ private slots:
     {
         platform::db::EnableMemoryRows(db_);
         platform::db::ExecuteScript(db_, "CREATE VIEW v AS SELECT c0 FROM memory_rows(NULL)");
-        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("unsafe use")));
+        // Refused for that reason, as the engine's own text on the handle
+        // shows; the player is told in Chinese.
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM v"); }).contains(QStringLiteral("不能执行这一步")));
+        QVERIFY(QString::fromUtf8(sqlite3_errmsg(db_)).contains(QStringLiteral("unsafe use")));
         // Nor can a statement read it without rows bound.
-        QCOMPARE(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }), QStringLiteral("no query solution"));
+        QVERIFY(ErrorText([&] { Statement(db_, "SELECT * FROM memory_rows"); }).contains(QStringLiteral("不能执行这一步")));
+        QCOMPARE(QString::fromUtf8(sqlite3_errmsg(db_)), QStringLiteral("no query solution"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "questionbank/dialogs/Frmdao.h"
 #include "support/dialog_bank.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,10 @@ private slots:
     void editCorrectsOneRowThenAddsAgain();
     void editRefusalsKeepTheRow_data();
     void editRefusalsKeepTheRow();
+    void escapeClosesAskingOnceAboutChanges_data();
+    void escapeClosesAskingOnceAboutChanges();
+    void focusStartsWhereTheTypingIs_data();
+    void focusStartsWhereTheTypingIs();
 
 private:
     std::unique_ptr<DialogTestBank> bank;
@@ -256,7 +261,8 @@ void DialogAddTest::refusedSaveKeepsTextsAndRetryStoresOnce()
     form->EdtA->setText("坏答案");
     form->suiButton2->click();
 
-    QCOMPARE(recorder->errorBoxes(), QStringList{platform::ErrorBoxText(QStringLiteral("refused: 坏答案"))});
+    QCOMPARE(recorder->errorBoxes(),
+             QStringList{QStringLiteral("题库文件里的规则不允许这一步（“refused: 坏答案”），这一步没有执行；请改一改再试。")});
     QVERIFY(recorder->messages().isEmpty());
     QVERIFY(form->isVisible());
     QCOMPARE(form->MemoQ->toPlainText(), QStringLiteral("题目"));
@@ -384,6 +390,81 @@ void DialogAddTest::editRefusalsKeepTheRow()
     QVERIFY(stillShown);
     QCOMPARE(recorder->shown(), QStringList{shown});
     QCOMPARE(bank->Rows(), before);
+}
+
+void DialogAddTest::escapeClosesAskingOnceAboutChanges_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("typedAnswer"); // empty: nothing changed
+    QTest::addColumn<QString>("choice");      // the answer to the question, if asked
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("add, untouched") << false << QString() << QString() << true;
+    QTest::newRow("add, typed, dropped") << false << "新答案" << "放弃修改" << true;
+    QTest::newRow("add, typed, kept") << false << "新答案" << "继续编辑" << false;
+    QTest::newRow("edit, untouched") << true << QString() << QString() << true;
+    QTest::newRow("edit, changed, dropped") << true << "新答案" << "放弃修改" << true;
+    QTest::newRow("edit, changed, kept") << true << "新答案" << "继续编辑" << false;
+}
+
+void DialogAddTest::escapeClosesAskingOnceAboutChanges()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typedAnswer);
+    QFETCH(QString, choice);
+    QFETCH(bool, closed);
+    const Rows before = bank->Rows();
+    recorder->onQuestion = [&](const QString &, const QStringList &) { return choice; };
+    bool stillShown = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(form->isActiveWindow());
+        if (!typedAnswer.isEmpty())
+            form->EdtA->setText(typedAnswer);
+        QTest::keyClick(form->EdtA, Qt::Key_Escape);
+        stillShown = form->isVisible();
+        form->close(); // ends the modal show either way
+    });
+    if (editing)
+        form->ShowModalToEdit(1, before.at(0), mainWindow.get());
+    else
+        form->ShowModal();
+    QCOMPARE(stillShown, !closed);
+    QCOMPARE(recorder->questions().size(), typedAnswer.isEmpty() ? 0 : 1);
+    if (!typedAnswer.isEmpty())
+        QCOMPARE(recorder->questions().first(), QString("题目或答案已经改动，关闭并放弃这些改动吗？"));
+    QCOMPARE(bank->Rows(), before); // Esc never saves
+}
+
+void DialogAddTest::focusStartsWhereTheTypingIs_data()
+{
+    QTest::addColumn<int>("how"); // 0 add, 1 edit, 2 add with a question given
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("add: the question") << 0 << "MemoQ";
+    QTest::newRow("edit: the answer") << 1 << "EdtA";
+    QTest::newRow("a question given: the answer") << 2 << "EdtA";
+}
+
+void DialogAddTest::focusStartsWhereTheTypingIs()
+{
+    QFETCH(int, how);
+    QFETCH(QString, focused);
+    mainWindow->show();
+    QString focus;
+    QString question;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(form->isActiveWindow());
+        focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QString();
+        question = form->MemoQ->Text();
+        form->close();
+    });
+    if (how == 0)
+        form->ShowModal();
+    else if (how == 1)
+        form->ShowModalToEdit(1, bank->Rows().at(0), mainWindow.get());
+    else
+        form->ShowModalToAdd(QStringLiteral("读到的题目？"), mainWindow.get());
+    QCOMPARE(focus, focused);
+    QCOMPARE(question, how == 0 ? QString() : how == 1 ? bank->Rows().at(0).question : QString("读到的题目？"));
+    QCOMPARE(form->Owner(), nullptr); // only while shown over the window given
 }
 
 QTEST_MAIN(DialogAddTest)

@@ -181,7 +181,9 @@ void DialogImportTest::refusedLineStoresNoneAndRetryStoresEachOnce()
     form->Memo->setPlainText(text);
     form->suiButton1->click();
 
-    QCOMPARE(recorder->errorBoxes(), QStringList{platform::ErrorBoxText(QStringLiteral("refused: ") + refused)});
+    QCOMPARE(recorder->errorBoxes(),
+             QStringList{QStringLiteral("题库文件里的规则不允许这一步（“refused: %1”），这一步没有执行；请改一改再试。")
+                             .arg(refused)});
     QVERIFY(recorder->messages().isEmpty());
     QVERIFY(form->isVisible());
     QCOMPARE(form->Memo->toPlainText(), text);

@@ -23,7 +23,7 @@ prefix=$work/prefix
 home=$work/home
 cmake --install "$build" --prefix "$prefix" >/dev/null
 chmod -R a-w "$prefix"
-# The user's temporary folder holds the program's lock and socket.
+# The session's runtime folder holds the program's lock and socket.
 tmp=$work/tmp
 runtime=$work/runtime
 mkdir -p "$home" "$tmp" "$runtime"
@@ -39,11 +39,20 @@ user_env=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=of
 run() { "${as_user[@]}" "${user_env[@]}" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The shipped bank's questions, as the installed bank tool reads them (from a
-# copy: opening a bank writes its header).
-cp "$prefix/share/orvalin/faq.db" "$work/shipped.db"
-expected=$("$prefix/bin/orvalin-bank" dump "$work/shipped.db" | wc -l)
+# The shipped bank's questions, as the installed bank tool reads them: the
+# commands that only read work on a bank the user cannot write, and write
+# nothing.
+shipped=$prefix/share/orvalin/faq.db
+shipped_sum=$(sha256sum "$shipped")
+run "$prefix/bin/orvalin-bank" dump "$shipped" >"$work/shipped.txt" ||
+  fail "orvalin-bank dump on the read-only bank: $(cat "$work/shipped.txt")"
+expected=$(wc -l <"$work/shipped.txt")
 [ "$expected" -gt 0 ] || fail "the installed default bank holds no questions"
+first_question=$(head -n 1 "$work/shipped.txt" | cut -d+ -f1)
+found=$(run "$prefix/bin/orvalin-bank" find --limit 1 "$shipped" "$first_question") ||
+  fail "orvalin-bank find on the read-only bank: $found"
+[ -n "$found" ] || fail "orvalin-bank find found nothing on the read-only bank"
+[ "$(sha256sum "$shipped")" = "$shipped_sum" ] || fail "a command that only reads changed the bank"
 
 run "$prefix/bin/orvalin" --version | grep -qx "Orvalin [0-9.]*" || fail "--version"
 run "$prefix/bin/orvalin" --help | grep -q -- "--lookup" || fail "--help"
@@ -60,10 +69,10 @@ echo "$out" | grep -qF "目前该题库中存有题目：${expected}条" || fail
 "${as_user[@]}" "${user_env[@]}" "$prefix/bin/orvalin" >"$work/first.log" 2>&1 &
 first_pid=$!
 for _ in $(seq 300); do
-  compgen -G "$tmp/orvalin-*.lock" >/dev/null && break
+  compgen -G "$runtime/orvalin-*.lock" >/dev/null && break
   sleep 0.1
 done
-compgen -G "$tmp/orvalin-*.lock" >/dev/null || fail "the first program took no lock: $(cat "$work/first.log")"
+compgen -G "$runtime/orvalin-*.lock" >/dev/null || fail "the first program took no lock: $(cat "$work/first.log")"
 run timeout 60 "$prefix/bin/orvalin" || fail "a second launch did not end with status 0"
 # The first has answered, so its start-up is done: from now on the bank rests.
 before=$(sha256sum "$bank")
@@ -80,4 +89,32 @@ wait "$first_pid" 2>/dev/null || true
 first_pid=
 out=$(run timeout 60 "$prefix/bin/orvalin" --check) || fail "start after a killed program: $out"
 echo "$out" | grep -qF "目前该题库中存有题目：${expected}条" || fail "question count after a kill: $out"
+# A start that fails says so: never the count label's placeholder.
+broken=$work/broken-home
+mkdir -p "$broken/.local/share/Orvalin"
+head -c 8192 /dev/urandom >"$broken/.local/share/Orvalin/faq.db"
+[ "$(id -u)" -eq 0 ] && chown -R nobody "$broken"
+out=$("${as_user[@]}" "${user_env[@]}" HOME="$broken" timeout 60 "$prefix/bin/orvalin" --check 2>&1) &&
+  fail "--check on a damaged bank ended with status 0: $out"
+echo "$out" | grep -qF "题库没有打开" || fail "--check on a damaged bank: $out"
+echo "$out" | grep -qF "LabNum" && fail "--check printed the count label's placeholder: $out"
+# A copy of the program in a folder of its own that the user may write, its
+# bank read-only: the program works on the user's own copy of that bank.
+portable=$work/portable
+home2=$work/home2
+cp -a "$prefix" "$portable"
+chmod -R u+w "$portable"
+cp "$shipped" "$portable/bin/faq.db"
+mkdir -p "$home2"
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody "$portable" "$home2"
+fi
+chmod a-w "$portable/bin/faq.db"
+portable_sum=$(sha256sum "$portable/bin/faq.db")
+out=$("${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home2" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+        TMPDIR="$tmp" XDG_RUNTIME_DIR="$runtime" "$portable/bin/orvalin" --check 2>&1) ||
+  fail "--check beside a read-only bank: $out"
+echo "$out" | grep -qxF "题库：$home2/.local/share/Orvalin/faq.db" || fail "read-only bank not copied: $out"
+echo "$out" | grep -qF "目前该题库中存有题目：${expected}条" || fail "question count of the copy: $out"
+[ "$(sha256sum "$portable/bin/faq.db")" = "$portable_sum" ] || fail "the read-only bank was changed"
 echo "installed program: ok ($expected questions)"

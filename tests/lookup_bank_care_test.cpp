@@ -11,14 +11,17 @@
 #include "questionbank/dialogs/answer_export.h"
 #include "questionbank/bank_care/bank_merge_action.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
+#include "questionbank/bank_care/result_editing.h"
 #include "questionbank/bank_care/result_list_actions.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_search.h"
 #include "support/search_support.h"
 #include "support/when_shown.h"
 #include "support/type_text.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +32,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using questionbank::QuestionRow;
 
@@ -132,7 +139,7 @@ struct CareWindows {
         QStringList texts;
         QMenu *menu = OpenMenu(line, &texts);
         QVERIFY(menu != nullptr);
-        QCOMPARE(texts, (QStringList{"修改题目", "删除题目", "合并题库"}));
+        QCOMPARE(texts, (QStringList{"修改题目", "删除题目", "撤销删除", "合并题库"}));
         menu->actions().at(texts.indexOf(action))->trigger();
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -258,9 +265,12 @@ void LookupBankCareTest::mergeIsInTheMenuWithoutASelection()
     QStringList texts;
     QMenu *menu = w.OpenMenu(-1, &texts);
     QVERIFY(menu != nullptr);
-    QCOMPARE(texts, QStringList{"合并题库"});
+    QCOMPARE(texts, (QStringList{"撤销删除", "合并题库"}));
     menu->close();
-    QCOMPARE(w.lookup->MenuButton->menu()->actions(), QList<QAction *>{w.lookup->Merge->Action()});
+    // The window's own menu holds both as well.
+    const QList<QAction *> own = w.lookup->MenuButton->menu()->actions();
+    QVERIFY(own.contains(w.lookup->Merge->Action()));
+    QVERIFY(own.contains(w.lookup->ResultEdit->UndoAction()));
     QCOMPARE(w.lookup->MenuButton->accessibleName(), QStringLiteral("菜单"));
 }
 
@@ -289,7 +299,9 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
     QCOMPARE(w.recorder.shown(), QStringList{"正在合并题库，请等它完成后再合并下一个文件。"});
     QCOMPARE(w.recorder.questions().size(), 1); // asked once
     w.recorder.clear();
-    QTRY_COMPARE(w.recorder.shown(), QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。"});
+    // The line without "+" is counted as the bank tool counts it.
+    QTRY_COMPARE(w.recorder.shown(),
+                 QStringList{"合并完毕：新增1条，跳过2条（题库中已有或重复）。另有1行没有“+”，没有读入。"});
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.Questions().contains(QStringLiteral("科举题四"))); // looked up again
     QVERIFY(w.lookup->Merge->Action()->isEnabled());
@@ -300,7 +312,8 @@ void LookupBankCareTest::mergeTwiceThenNothingNew()
 
     w.recorder.clear();
     QVERIFY(w.lookup->Merge->MergeFile(path));
-    QTRY_COMPARE(w.recorder.messages(), QStringList{"合并完毕：新增0条，跳过3条（题库中已有或重复）。"});
+    QTRY_COMPARE(w.recorder.messages(),
+                 QStringList{"合并完毕：新增0条，跳过3条（题库中已有或重复）。另有1行没有“+”，没有读入。"});
     QCOMPARE(w.BankCount(), 5);
     QCOMPARE(w.LabNum(), Count(5));
     QVERIFY(w.recorder.errorBoxes().isEmpty());
@@ -322,6 +335,12 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing_data()
         << "broken.db" << QByteArray("SQLite format 3\0", 16).append(QByteArray(4096, 'x')) << "合并题库" << 1
         << "没有合并任何题目";
     QTest::newRow("the open bank itself") << "BANK" << QByteArray() << "合并题库" << 0 << "就是正在使用的题库";
+    // Sources that never end: refused before a byte is read, with no wait.
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe") << "PIPE" << QByteArray() << "合并题库" << 1 << "不是普通文件";
+    QTest::newRow("a device") << "/dev/zero" << QByteArray() << "合并题库" << 1 << "不是普通文件";
+#endif
+    QTest::newRow("a large file") << "LARGE" << QByteArray() << "合并题库" << 1 << "上限";
 }
 
 void LookupBankCareTest::refusedAndBadFilesChangeNothing()
@@ -333,9 +352,21 @@ void LookupBankCareTest::refusedAndBadFilesChangeNothing()
     QFETCH(QString, shown);
     CareWindows w;
     w.recorder.onQuestion = [&](const QString &, const QStringList &) { return answer; };
-    const QString path = file == QStringLiteral("BANK") ? w.bank.Path() : w.dir.filePath(file);
+    const QString path = file == QStringLiteral("BANK")   ? w.bank.Path()
+                         : QDir::isAbsolutePath(file) ? file
+                                                      : w.dir.filePath(file);
     if (!bytes.isEmpty())
         WriteFile(path, bytes);
+#ifdef Q_OS_UNIX
+    if (file == QStringLiteral("PIPE"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    if (file == QStringLiteral("LARGE")) {
+        // Sparse: large without taking the disk.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(questionbank::kMaxQuestionFileBytes + 1));
+    }
 
     const bool started = w.lookup->Merge->MergeFile(path);
     QCOMPARE(w.recorder.questions().size(), questions);

@@ -4,9 +4,11 @@
 // rebuilds; the same answers without an index; and `orvalin-bank find`.
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
+#include "support/read_file.h"
 #include "support/search_support.h"
 
 #include <QProcess>
@@ -65,6 +67,7 @@ private slots:
     void importAfterOtherProgramsChanges_data();
     void importAfterOtherProgramsChanges();
     void rebuildAndOlderBanks();
+    void readOnlyLookupSeesRowsNotIndexedYet();
     void bankToolFind();
 };
 
@@ -293,9 +296,32 @@ void LookupBankTest::rebuildAndOlderBanks()
     QCOMPARE(FirstAnswer(connection, "szs"), QString("广东"));
 }
 
+// A bank opened read-only cannot bring its index up to date: a row another
+// program added (noted, not folded yet) is found all the same, and the bank
+// keeps every byte.
+void LookupBankTest::readOnlyLookupSeesRowsNotIndexedYet()
+{
+    searchtest::TempBank bank(kRows);
+    {
+        platform::db::Connection connection;
+        bank.Open(connection);
+        platform::db::ExecuteScript(connection.Handle(),
+                                    "INSERT INTO t_faq(question, answer) VALUES('火星是太阳系的第几颗行星？', '第四颗')");
+    }
+    const QByteArray before = ReadAll(bank.Path());
+    platform::db::Connection reader;
+    questionbank::OpenBankToRead(reader, bank.Path(), QString::fromLatin1(questionbank::kDatabasePassword));
+    QVERIFY(questionbank::HasLookupIndex(reader));
+    QCOMPARE(FirstAnswer(reader, "火星是第几颗行星"), QString("第四颗"));
+    QCOMPARE(FirstAnswer(reader, "唐朝的开国黄帝"), QString("李渊"));
+    reader.SetConnected(false);
+    QCOMPARE(ReadAll(bank.Path()), before);
+}
+
 void LookupBankTest::bankToolFind()
 {
     searchtest::TempBank bank(kRows);
+    const QByteArray before = ReadAll(bank.Path());
     const QString tool = QStringLiteral(ORVALIN_BIN_DIR "/orvalin-bank");
     auto run = [&](const QStringList &args) {
         QProcess find;
@@ -321,6 +347,7 @@ void LookupBankTest::bankToolFind()
     std::tie(status, out) = run({"find", "--limit", "zero", bank.Path(), "开国"});
     QCOMPARE(status, 2);
     QCOMPARE(out, QByteArray());
+    QCOMPARE(ReadAll(bank.Path()), before); // a command that only reads writes nothing
 }
 
 QTEST_GUILESS_MAIN(LookupBankTest)

@@ -14,5 +14,12 @@ trap 'rm -rf "$out"' EXIT
 }
 deb=$(ls "$out"/*.deb)
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+# A build that reads the screen recommends the model it reads with.
+if grep -q '^ORVALIN_WITH_OCR:BOOL=ON' "$build/CMakeCache.txt"; then
+  dpkg-deb --field "$deb" Recommends | grep -qw tesseract-ocr-chi-sim || {
+    echo "FAIL: the package does not recommend tesseract-ocr-chi-sim" >&2
+    exit 1
+  }
+fi
 # Errors fail the test; warnings are shown for whoever reads the log.
 lintian --fail-on error --tag-display-limit 0 "$deb"

@@ -23,8 +23,8 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void guardShowsOurErrorWithItsMessage();
-    void guardTurnsAnyOtherThrownValueIntoAnEmptyErrorBox_data();
-    void guardTurnsAnyOtherThrownValueIntoAnEmptyErrorBox();
+    void guardSaysAnyOtherThrownValueInChinese_data();
+    void guardSaysAnyOtherThrownValueInChinese();
     void boundHandlerReceivesItsSenderAndRunsGuarded();
     void recordersNestAndRestoreThePreviousOne();
     void realBoxesHaveTheTitleOneOkButtonAndTheRightIcon_data();
@@ -73,15 +73,16 @@ void PlatformMessagesTest::guardShowsOurErrorWithItsMessage()
     QVERIFY(recorder.messages().isEmpty());
 }
 
-void PlatformMessagesTest::guardTurnsAnyOtherThrownValueIntoAnEmptyErrorBox_data()
+void PlatformMessagesTest::guardSaysAnyOtherThrownValueInChinese_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("std::runtime_error") << 0;
     QTest::newRow("int") << 1;
     QTest::newRow("string literal") << 2;
+    QTest::newRow("std::bad_alloc") << 3;
 }
 
-void PlatformMessagesTest::guardTurnsAnyOtherThrownValueIntoAnEmptyErrorBox()
+void PlatformMessagesTest::guardSaysAnyOtherThrownValueInChinese()
 {
     QFETCH(int, kind);
     MessageRecorder recorder;
@@ -90,9 +91,17 @@ void PlatformMessagesTest::guardTurnsAnyOtherThrownValueIntoAnEmptyErrorBox()
             throw std::runtime_error("boom");
         if (kind == 1)
             throw 7;
+        if (kind == 3)
+            throw std::bad_alloc();
         throw "text";
     });
-    QCOMPARE(recorder.errorBoxes(), QStringList{QString()});
+    // Never an empty box, nor the English of a library's exception: one
+    // Chinese sentence that says what to do.
+    QCOMPARE(recorder.errorBoxes().size(), 1);
+    const QString shown = recorder.errorBoxes().first();
+    QVERIFY2(shown.contains(kind == 3 ? QStringLiteral("内存不足") : QStringLiteral("意外的错误")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("再试")));
+    QVERIFY(!shown.contains(QStringLiteral("boom")));
 }
 
 namespace {

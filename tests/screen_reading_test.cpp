@@ -9,6 +9,7 @@
 #include "questionbank/reading/text_recognizer.h"
 #include "support/question_pictures.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,8 +47,14 @@ private slots:
     void cleaning();
     void preparationMakesDarkTextOnWhite_data();
     void preparationMakesDarkTextOnWhite();
+    void preparedPicturesStayBounded_data();
+    void preparedPicturesStayBounded();
     void blankPicturesHoldNothing_data();
     void blankPicturesHoldNothing();
+    void questionLikeText_data();
+    void questionLikeText();
+    void picturesWithoutTextReadNothing_data();
+    void picturesWithoutTextReadNothing();
     void missingModelIsToldInChinese();
     void readerReportsMissingModel();
     void readerReadsOffThreadAndIgnoresSecondRequest();
@@ -120,6 +127,54 @@ void ScreenReadingTest::preparationMakesDarkTextOnWhite()
              qPrintable(QString::number(lineHeight)));
 }
 
+void ScreenReadingTest::preparedPicturesStayBounded_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("allOver"); // the question drawn all over the canvas, or once
+    // Scaled up four times whole, the first would have 64 million pixels.
+    QTest::newRow("small text in a large picture") << QSize(2000, 2000) << 8 << false;
+    QTest::newRow("a large picture, text in a corner") << QSize(6000, 3000) << 14 << false;
+    QTest::newRow("a large picture full of text") << QSize(4000, 3000) << 12 << true;
+}
+
+// Small text is scaled up, but a prepared picture never has more than
+// kMaxPreparedPixels: a small file of a very large picture cannot make
+// recognition take minutes and gigabytes.
+void ScreenReadingTest::preparedPicturesStayBounded()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, allOver);
+    const QImage question =
+        RenderQuestionPicture(QStringLiteral("一年共有多少个节气？"), PictureStyle{pixelSize, true, false, {}});
+    QImage picture(canvas, QImage::Format_RGB32);
+    picture.fill(question.pixelColor(0, 0)); // the question's own ground
+    {
+        QPainter painter(&picture);
+        for (int y = 40; y == 40 || (allOver && y + question.height() < canvas.height()); y += question.height())
+            for (int x = 40; x == 40 || (allOver && x + question.width() < canvas.width()); x += question.width())
+                painter.drawImage(QPoint(x, y), question);
+    }
+
+    const QImage prepared = PrepareForRecognition(picture);
+    QVERIFY(!prepared.isNull());
+    QVERIFY2(qint64(prepared.width()) * prepared.height() <= kMaxPreparedPixels,
+             qPrintable(QStringLiteral("%1×%2").arg(prepared.width()).arg(prepared.height())));
+    QCOMPARE(prepared.pixelColor(0, 0), QColor(Qt::white));
+    QVERIFY(InkAndEdgeShares(prepared).first > 0.01);
+    if (allOver) {
+        // No part to keep: the whole picture, its shape kept, at a smaller scale.
+        QVERIFY(std::abs(double(prepared.width()) / prepared.height() - double(canvas.width()) / canvas.height())
+                < 0.05);
+    } else {
+        // Only the text's part is kept, and its text is scaled up as always.
+        const int lineHeight = TypicalLineHeight(prepared);
+        QVERIFY2(std::abs(lineHeight - kPreparedTextHeight) <= kPreparedTextHeight / 5,
+                 qPrintable(QString::number(lineHeight)));
+    }
+}
+
 void ScreenReadingTest::blankPicturesHoldNothing_data()
 {
     QTest::addColumn<QImage>("picture");
@@ -145,6 +200,65 @@ void ScreenReadingTest::blankPicturesHoldNothing()
 {
     QFETCH(QImage, picture);
     QVERIFY(PrepareForRecognition(picture).isNull());
+    if (!TextRecognitionBuilt())
+        QSKIP("built without text recognition");
+    TextRecognizer recognizer;
+    QCOMPARE(ReadQuestionText(recognizer, picture), QString());
+}
+
+void ScreenReadingTest::questionLikeText_data()
+{
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("question") << "唐朝的开国皇帝是谁？" << true;
+    QTest::newRow("two characters") << "冬至" << true;
+    QTest::newRow("letters and digits") << "Vexa 2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("one character and marks") << "六”-" << false;
+    QTest::newRow("two letters") << "IO" << false;
+    QTest::newRow("marks only") << "…，。“”" << false;
+}
+
+void ScreenReadingTest::questionLikeText()
+{
+    QFETCH(QString, cleaned);
+    QFETCH(bool, question);
+    QCOMPARE(LooksLikeQuestion(cleaned), question);
+}
+
+void ScreenReadingTest::picturesWithoutTextReadNothing_data()
+{
+    QTest::addColumn<QImage>("picture");
+    // A game's panel without its text: a frame, a button, a round icon.
+    QImage panel(500, 120, QImage::Format_RGB32);
+    panel.fill(QColor(40, 50, 70));
+    {
+        QPainter painter(&panel);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 180, 120), 3));
+        painter.drawRoundedRect(10, 10, 480, 100, 12, 12);
+        painter.fillRect(40, 40, 100, 40, QColor(90, 90, 140));
+        painter.drawEllipse(300, 30, 60, 60);
+    }
+    QTest::newRow("panel without text") << panel;
+    // A frame with a rule across it.
+    QImage frame(400, 80, QImage::Format_RGB32);
+    frame.fill(QColor(48, 48, 48));
+    {
+        QPainter painter(&frame);
+        painter.fillRect(10, 10, 380, 60, QColor(80, 80, 80));
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawLine(0, 40, 400, 40);
+    }
+    QTest::newRow("frame and rule") << frame;
+    // A region that cuts the line of text through its middle.
+    const QImage question = RenderQuestionPicture(QStringLiteral("唐朝的开国皇帝是谁？"), {14, true, false, {}});
+    QTest::newRow("text cut in half") << question.copy(0, 0, question.width(), question.height() / 2);
+}
+
+void ScreenReadingTest::picturesWithoutTextReadNothing()
+{
+    QFETCH(QImage, picture);
     if (!TextRecognitionBuilt())
         QSKIP("built without text recognition");
     TextRecognizer recognizer;

@@ -1,7 +1,10 @@
 // Reading the question off the screen into "速查": pictures drawn as a game
 // shows them found first in a small bank, the reading key grabbing the
-// remembered region, a second press while reading ignored, and what the
-// window says when there is no region, no text or no model.
+// remembered region, a second press while reading ignored, a picked region
+// read at once, text typed during a reading kept, pictures copied to the
+// clipboard read, automatic reading of a region whose question changes, and
+// what the window says when there is no region, no text, no model or the
+// reading key is taken.
 #include "platform/db/connection.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
@@ -13,6 +16,8 @@
 #include "support/question_pictures.h"
 #include "support/search_support.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QFile>
 #include <QKeySequenceEdit>
@@ -86,7 +91,11 @@ private slots:
     void noRegionYet();
     void blankRegionReadsNothing();
     void missingModelIsSaid();
-    void pickedRegionIsRemembered();
+    void pickedRegionIsRememberedAndReadAtOnce();
+    void textTypedWhileReadingIsKept();
+    void readingKeyTakenIsSaid();
+    void copiedPictureIsRead();
+    void automaticReadingReadsEachNewQuestion();
     void bankToolReadsAPictureFile();
 };
 
@@ -206,21 +215,170 @@ void ScreenReadingWindowTest::missingModelIsSaid()
 {
     QTemporaryDir noModel;
     Fixture f(noModel.path());
-    QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
-    QTRY_VERIFY_WITH_TIMEOUT(f.window->StatusLine->text().contains(QStringLiteral("识字模型")), 20000);
-    QVERIFY(f.window->isVisible());
+    // From the start, before any key is pressed: the status line and the
+    // controls, which cannot work, say what is missing.
+    QVERIFY2(f.window->StatusLine->text().contains(QStringLiteral("识字模型")), qPrintable(f.window->StatusLine->text()));
+    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("tesseract-ocr-chi-sim")));
+    for (QWidget *control : {static_cast<QWidget *>(f.reading->PickRegionButton),
+                             static_cast<QWidget *>(f.reading->HotkeyEdit)}) {
+        QVERIFY(!control->isEnabled());
+        QVERIFY(control->toolTip().contains(QStringLiteral("识字模型")));
+    }
+    // The key is not taken from other programs for a reading that cannot be.
+    QVERIFY(!f.desktop.Held().contains(kCtrlAltR));
+    QVERIFY(!f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
     QCOMPARE(f.window->Results->rowCount(), 0);
 }
 
-void ScreenReadingWindowTest::pickedRegionIsRemembered()
+void ScreenReadingWindowTest::pickedRegionIsRememberedAndReadAtOnce()
 {
     Fixture f;
     QScreen *screen = QGuiApplication::primaryScreen();
-    f.reading->RegionPicked(screen, QRect(10, 20, 300, 50));
+    // What the picker showed in the rectangle is read, with no key press.
+    f.reading->RegionPicked(screen, QRect(10, 20, 300, 50),
+                            readingtest::RenderQuestionPicture(kRows.at(4).question, {}));
     QCOMPARE(questionbank::LoadQuestionRegion(f.settings, questionbank::ScreenSettingsKey(screen)),
              QRect(10, 20, 300, 50));
     QVERIFY(f.window->isVisible());
     QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("已记住")));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(4).answer, 20000);
+    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("已记住")));
+    // The offscreen desktop tells of no other program's window: the region
+    // stays where it was picked.
+    QVERIFY(!questionbank::LoadRegionWindow(f.settings, questionbank::ScreenSettingsKey(screen)));
+    QCOMPARE(f.reading->RegionOnDesktop(screen), QRect(10, 20, 300, 50));
+
+    // A rectangle without text says so and leaves the search box alone.
+    f.window->SearchBox->clear();
+    QImage blank(300, 50, QImage::Format_RGB32);
+    blank.fill(QColor(30, 30, 30));
+    f.reading->RegionPicked(screen, QRect(10, 20, 300, 50), blank);
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->StatusLine->text().contains(QStringLiteral("没有读到文字")), 20000);
+    QVERIFY(f.window->StatusLine->text().contains(QStringLiteral("已记住")));
+    QCOMPARE(f.window->SearchBox->text(), QString());
+}
+
+void ScreenReadingWindowTest::textTypedWhileReadingIsKept()
+{
+    Fixture f;
+    f.window->ShowForTyping();
+    QSignalSpy read(f.reading->Reader(), &questionbank::ScreenReader::TextRead);
+    QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
+    // The player types while the reader works.
+    searchtest::TypeReplacing(f.window->SearchBox, QStringLiteral("骨头"));
+    QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 20000);
+    QCOMPARE(f.window->SearchBox->text(), QStringLiteral("骨头"));
+    QCOMPARE(f.FirstAnswer(), kRows.at(7).answer);
+    QVERIFY2(f.window->StatusLine->text().contains(QStringLiteral("没有替换")), qPrintable(f.window->StatusLine->text()));
+
+    // Text typed before the key is pressed is replaced.
+    QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(0).answer, 20000);
+    QVERIFY(f.window->SearchBox->text() != QStringLiteral("骨头"));
+}
+
+void ScreenReadingWindowTest::readingKeyTakenIsSaid()
+{
+    QTemporaryDir dir;
+    FakeHotkeyDesktop desktop;
+    desktop.takenByOthers.append(kCtrlAltR);
+    searchtest::TempBank bank(kRows);
+    platform::db::Connection connection;
+    bank.Open(connection);
+    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    LookupWindow window(connection, settings);
+    ScreenReadingControls reading(window, settings);
+    QVERIFY(!reading.Hotkey()->IsRegistered());
+    const QString taken = QStringLiteral("读题热键 Ctrl+Alt+R 无法注册");
+    QVERIFY2(window.StatusLine->text().contains(taken), qPrintable(window.StatusLine->text()));
+    // Said again wherever the window says its keys' state: when the box is
+    // emptied.
+    window.SearchBox->setText(QStringLiteral("兵器"));
+    QVERIFY(!window.StatusLine->text().contains(taken));
+    window.SearchBox->clear();
+    QVERIFY(window.StatusLine->text().contains(taken));
+    // Both keys taken: both said.
+    desktop.takenByOthers.append(LookupWindow::kDefaultHotkey);
+    QVERIFY(!window.SetHotkey(LookupWindow::kDefaultHotkey));
+    QVERIFY(window.StatusLine->text().contains(taken));
+    QVERIFY(window.StatusLine->text().contains(QStringLiteral("热键 Ctrl+Alt+F 无法注册")));
+    // Another combination frees it.
+    QVERIFY(reading.SetHotkey(QKeySequence(QStringLiteral("Ctrl+Alt+Y"))));
+    window.SearchBox->setText(QStringLiteral("兵器"));
+    window.SearchBox->clear();
+    QVERIFY(!window.StatusLine->text().contains(QStringLiteral("读题热键")));
+}
+
+void ScreenReadingWindowTest::copiedPictureIsRead()
+{
+    Fixture f;
+    f.window->ShowForTyping();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QImage first = readingtest::RenderQuestionPicture(kRows.at(3).question, {});
+    // Not while the clipboard is not followed.
+    clipboard->setImage(first);
+    QCoreApplication::processEvents();
+    QVERIFY(!f.reading->Reader()->Busy());
+    QCOMPARE(f.FirstAnswer(), QString());
+
+    f.window->FollowClipboard->setChecked(true);
+    clipboard->setImage(readingtest::RenderQuestionPicture(kRows.at(6).question, {14, false, true, {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(6).answer, 20000);
+}
+
+void ScreenReadingWindowTest::automaticReadingReadsEachNewQuestion()
+{
+    Fixture f;
+    QCheckBox *automatic = f.window->findChild<QCheckBox *>(QStringLiteral("AutomaticReadingBox"));
+    QVERIFY(automatic != nullptr);
+    QCOMPARE(automatic->accessibleName(), QStringLiteral("自动读题"));
+    QVERIFY(!automatic->isChecked()); // off unless asked for
+
+    // The "game" shows a question where the region is picked; 速查 stands
+    // elsewhere.
+    QLabel game;
+    game.setWindowFlags(Qt::FramelessWindowHint);
+    game.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    game.setStyleSheet(QStringLiteral("background: rgb(28, 34, 48)"));
+    game.setPixmap(QPixmap::fromImage(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
+    game.setGeometry(20, 20, 360, 60);
+    game.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&game));
+    f.window->move(420, 300);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect region(game.geometry().topLeft() * ratio, game.size() * ratio);
+    f.reading->RegionPicked(screen, region);
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(0).answer, 20000);
+
+    QSignalSpy read(f.reading->Reader(), &questionbank::ScreenReader::TextRead);
+    automatic->setChecked(true);
+    QCOMPARE(f.settings.value("reading/automatic").toBool(), true);
+    // The question in place was read when picked: not again.
+    QTest::qWait(1000);
+    QCOMPARE(read.count(), 0);
+
+    // A new question: read with no key press, once.
+    game.setPixmap(QPixmap::fromImage(readingtest::RenderQuestionPicture(kRows.at(5).question, {})));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(5).answer, 20000);
+    QTest::qWait(1000);
+    QCOMPARE(read.count(), 1);
+
+    // 速查 over the region: nothing is read through it, and the window says why.
+    f.window->move(game.pos());
+    game.setPixmap(QPixmap::fromImage(readingtest::RenderQuestionPicture(kRows.at(2).question, {})));
+    QTRY_VERIFY(f.window->StatusLine->text().contains(QStringLiteral("自动读题暂停")));
+    QCOMPARE(read.count(), 1);
+    f.window->move(420, 300);
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(2).answer, 20000);
+
+    // Off stops it.
+    automatic->setChecked(false);
+    QCOMPARE(f.settings.value("reading/automatic").toBool(), false);
+    const int before = read.count();
+    game.setPixmap(QPixmap::fromImage(readingtest::RenderQuestionPicture(kRows.at(6).question, {})));
+    QTest::qWait(1500);
+    QCOMPARE(read.count(), before);
 }
 
 void ScreenReadingWindowTest::bankToolReadsAPictureFile()
@@ -271,7 +429,19 @@ void ScreenReadingWindowTest::bankToolReadsAPictureFile()
 
     std::tie(status, out, err) = run({"read-screen", bank.Path(), notPicture.fileName()});
     QCOMPARE(status, 1);
-    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("无法读取图片")), err.constData());
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("不是能读的图片")), err.constData());
+    QCOMPARE(out, QByteArray());
+
+    // A picture of 400 million pixels in a file of a few bytes: refused by
+    // its size, before it is decoded, in Chinese.
+    QFile huge(dir.filePath("huge.pgm"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("P5\n20000 20000\n255\n");
+    huge.write(QByteArray(64, '\xff'));
+    huge.close();
+    std::tie(status, out, err) = run({"read-screen", bank.Path(), huge.fileName()});
+    QCOMPARE(status, 1);
+    QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("20000×20000 像素，太大了")), err.constData());
     QCOMPARE(out, QByteArray());
 }
 

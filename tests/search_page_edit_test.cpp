@@ -76,7 +76,7 @@ struct EditWindow {
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << a->text();
-        QCOMPARE(texts, (QStringList{"修改题目", "删除题目"}));
+        QCOMPARE(texts, (QStringList{"修改题目", "删除题目", "", "撤销删除"}));
         menu->actions().at(texts.indexOf(action))->trigger();
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

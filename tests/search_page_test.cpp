@@ -89,6 +89,7 @@ private slots:
     void specialCharactersKeepTheirMeaning_data();
     void specialCharactersKeepTheirMeaning();
     void selectingAQuestionSelectsItsAnswer();
+    void keywordBoxLeadsToTheResults();
     void extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch();
     void countIsFixedAtStartUp();
     void emptyBankShowsZeroAndFindsNothing();
@@ -128,8 +129,9 @@ void SearchPageTest::controlsSitWhereThePageSays()
     QCOMPARE(f.Label18->font().bold(), true);
     QCOMPARE(f.LabQ->palette().color(QPalette::WindowText), platform::colors::Green);
     QCOMPARE(f.LabNum->palette().color(QPalette::WindowText), platform::colors::Navy);
+    // From the keyword box straight to the results.
     QCOMPARE(TabOrderFrom(f.EdtFound, 5),
-             (QList<QWidget *>{f.EdtFound, f.BtnAdd, f.MemoAnswer, f.MemoQuestion, f.suiButton2}));
+             (QList<QWidget *>{f.EdtFound, f.MemoQuestion, f.MemoAnswer, f.BtnAdd, f.suiButton2}));
     QCOMPARE(f.MemoQuestion->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(f.MemoAnswer->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!f.LabQ->isVisible());
@@ -261,6 +263,27 @@ void SearchPageTest::selectingAQuestionSelectsItsAnswer()
     QCOMPARE(answers->selectionModel()->selectedRows().value(0), last);
     QVERIFY(answers->viewport()->rect().intersects(answers->visualRect(last)));
     QCOMPARE(QApplication::focusWidget(), questions);
+}
+
+void SearchPageTest::keywordBoxLeadsToTheResults()
+{
+    ShownWindow w(kRows);
+    w.Type(QStringLiteral("题目"));
+    QCOMPARE(w.form.QuestionLines->rowCount(), 4);
+    QListView *questions = w.form.MemoQuestion;
+    w.form.EdtFound->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.form.EdtFound);
+    QTest::keyClick(w.form.EdtFound, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), questions);
+
+    w.form.EdtFound->setFocus();
+    QTest::keyClick(w.form.EdtFound, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), questions);
+    QCOMPARE(questions->currentIndex().row(), 0);
+    QCOMPARE(w.form.MemoAnswer->selectionModel()->selectedRows().value(0).row(), 0);
+    QTest::keyClick(questions, Qt::Key_Down);
+    QCOMPARE(questions->currentIndex().row(), 1);
+    QCOMPARE(w.form.EdtFound->text(), QStringLiteral("题目")); // the keyword stays
 }
 
 void SearchPageTest::extentIsWidestLinePlusTwentyAndOutlivesAnEmptySearch()

@@ -1,6 +1,8 @@
 // One program per bank: a later launch hands its request to the running
 // program over a local socket and ends; a lock left by a killed program never
-// blocks a start. Also the command line that decides the request.
+// blocks a start, nor do a lock and a socket planted by another user (run as
+// the user nobody when the tests run as root). Also the command line that
+// decides the request.
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/launch_request.h"
@@ -14,12 +16,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
 #include <QUuid>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -42,6 +52,76 @@ qint64 EndedProcessId()
     child.waitForFinished();
     return id;
 }
+
+#ifdef Q_OS_UNIX
+
+bool RunAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// The temporary folder and the home of a test of its own, shared with other
+// users as /tmp is (sticky, writable by all); no session runtime folder. The
+// environment is put back afterwards.
+struct SharedTemporaryFolder {
+    QTemporaryDir root;
+    QString tmp;
+    QString home;
+    QList<std::pair<const char *, std::optional<QByteArray>>> saved;
+
+    SharedTemporaryFolder()
+    {
+        QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        tmp = root.filePath(QStringLiteral("tmp"));
+        home = root.filePath(QStringLiteral("home"));
+        QDir().mkpath(tmp);
+        QDir().mkpath(home);
+        ::chmod(QFile::encodeName(tmp).constData(), 01777);
+        for (const char *name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+            saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("HOME", QFile::encodeName(home));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_CACHE_HOME");
+    }
+    ~SharedTemporaryFolder()
+    {
+        for (const auto &[name, value] : saved)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+    // The planted_instance helper as the user nobody, with `arguments`.
+    std::unique_ptr<QProcess> AsNobody(const QStringList &arguments)
+    {
+        const QString helper = root.filePath(QStringLiteral("planted_instance"));
+        if (!QFile::exists(helper))
+            QFile::copy(QStringLiteral(ORVALIN_PLANTED_INSTANCE), helper);
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral("setpriv"), QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                              "--", helper} + arguments);
+        return process;
+    }
+};
+
+// Waits for a planted listener's "ready".
+bool Ready(QProcess &planted)
+{
+    QByteArray output;
+    while (!output.contains("ready\n") && planted.waitForReadyRead(10000))
+        output += planted.readAllStandardOutput();
+    return output.contains("ready\n");
+}
+
+// Owner and access of `path`, as "uid mode".
+QString OwnerAndMode(const QString &path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return QStringLiteral("%1 %2").arg(status.st_uid).arg(status.st_mode & 07777, 0, 8);
+}
+
+#endif
 
 // The program's windows on a one-question bank in a temporary folder, placed
 // as the user's data folder is.
@@ -67,7 +147,13 @@ private slots:
     void differentBanksRunSideBySide();
     void aLockLeftByAKilledProgramDoesNotBlock();
     void noOneListeningMeansNotDelivered();
+    void aLockAndSocketPlantedByAnotherUserStopNothing();
+    void thePrivateFolder_data();
+    void thePrivateFolder();
+    void aListenerOfAnotherUserIsNeverBelieved();
+    void aSenderOfAnotherUserIsNotHeard();
     void requestsSurviveTheChannel();
+    void checkAndInUseReports();
     void commandLine_data();
     void commandLine();
     void aSecondLaunchBringsTheWindowBackFromTheTray_data();
@@ -116,7 +202,7 @@ void SingleInstanceTest::aLockLeftByAKilledProgramDoesNotBlock()
     }
 #if defined(Q_OS_UNIX)
     {
-        QFile socket(QDir::tempPath() + QLatin1Char('/') + platform::SingleInstance::ServerName(key));
+        QFile socket(platform::SingleInstance::ServerName(key));
         QVERIFY(socket.open(QIODevice::WriteOnly));
     }
 #endif
@@ -138,12 +224,164 @@ void SingleInstanceTest::noOneListeningMeansNotDelivered()
     QVERIFY(!alone.SendToFirst("raise", 300));
 }
 
+// Another user makes, before Orvalin's first start, a live lock and a socket
+// answering "ok" both where the shared temporary folder would hold them and
+// in the folder "orvalin-UID" there: the program still starts, and a later
+// launch reaches it, not the planted listener.
+void SingleInstanceTest::aLockAndSocketPlantedByAnotherUserStopNothing()
+{
+#ifdef Q_OS_UNIX
+    if (!RunAsRoot())
+        QSKIP("planting as another user needs root");
+    SharedTemporaryFolder shared;
+    const QString key = FreshKey();
+    // The socket's name, learnt in a folder of no interest.
+    qputenv("TMPDIR", QFile::encodeName(shared.root.filePath(QStringLiteral("elsewhere"))));
+    QDir().mkpath(shared.root.filePath(QStringLiteral("elsewhere")));
+    const QString name = QFileInfo(platform::SingleInstance::ServerName(key)).fileName();
+    qputenv("TMPDIR", QFile::encodeName(shared.tmp));
+    const QString ownFolderName = QStringLiteral("/orvalin-%1/").arg(::geteuid());
+
+    const std::unique_ptr<QProcess> planted = shared.AsNobody(
+        {QStringLiteral("listen"), shared.tmp + QLatin1Char('/') + name, shared.tmp + ownFolderName + name});
+    QVERIFY2(Ready(*planted), planted->readAllStandardError().constData());
+
+    platform::SingleInstance first(key);
+    QVERIFY(first.BecomeFirst());
+    QSignalSpy received(&first, &platform::SingleInstance::requestReceived);
+    const QString lock = platform::SingleInstance::LockFilePath(key);
+    QVERIFY2(!lock.startsWith(shared.tmp + ownFolderName) && lock != shared.tmp + QLatin1Char('/') + name + ".lock",
+             qPrintable(lock));
+    QCOMPARE(OwnerAndMode(QFileInfo(lock).path()), QStringLiteral("0 700"));
+
+    platform::SingleInstance later(key);
+    QVERIFY(!later.BecomeFirst());
+    bool delivered = false;
+    std::unique_ptr<QThread> sender(QThread::create([&] { delivered = later.SendToFirst("raise"); }));
+    sender->start();
+    QTRY_VERIFY(sender->isFinished());
+    QVERIFY(delivered);
+    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(!planted->readAllStandardOutput().contains("got"));
+    planted->kill();
+    planted->waitForFinished();
+#endif
+}
+
+void SingleInstanceTest::thePrivateFolder_data()
+{
+    QTest::addColumn<QString>("runtime"); // how XDG_RUNTIME_DIR is made
+    QTest::addColumn<bool>("used");
+    QTest::newRow("the user's own, closed to others") << "own 700" << true;
+    QTest::newRow("open to others") << "own 755" << false;
+    QTest::newRow("another user's") << "nobody 700" << false;
+    QTest::newRow("a link to the user's own") << "link" << false;
+    QTest::newRow("a relative path") << "relative" << false;
+}
+
+void SingleInstanceTest::thePrivateFolder()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, runtime);
+    QFETCH(bool, used);
+    if (runtime.startsWith(QStringLiteral("nobody")) && !RunAsRoot())
+        QSKIP("a folder of another user needs root");
+    SharedTemporaryFolder shared;
+    const QString folder = shared.root.filePath(QStringLiteral("runtime"));
+    const QString target = shared.root.filePath(QStringLiteral("target"));
+    if (runtime == QStringLiteral("link")) {
+        QDir().mkpath(target);
+        ::chmod(QFile::encodeName(target).constData(), 0700);
+        QVERIFY(QFile::link(target, folder));
+    } else {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), runtime.endsWith(QStringLiteral("755")) ? 0755 : 0700);
+        if (runtime.startsWith(QStringLiteral("nobody")))
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime == QStringLiteral("relative") ? QByteArray("runtime") : QFile::encodeName(folder));
+    const QString chosen = platform::SingleInstance::PrivateFolder();
+    QCOMPARE(chosen == folder, used);
+    // Whatever is chosen instead is closed to others and the user's own.
+    QCOMPARE(OwnerAndMode(chosen), QStringLiteral("%1 700").arg(::geteuid()));
+    QVERIFY(platform::SingleInstance::LockFilePath(QStringLiteral("k")).startsWith(chosen + QLatin1Char('/')));
+#endif
+}
+
+// A listener of another user put where the program's socket is (as root
+// could): a later launch tells it nothing and does not take its "ok" for a
+// receipt.
+void SingleInstanceTest::aListenerOfAnotherUserIsNeverBelieved()
+{
+#ifdef Q_OS_UNIX
+    if (!RunAsRoot())
+        QSKIP("a listener of another user needs root");
+    SharedTemporaryFolder shared;
+    const QString key = FreshKey();
+    const QString outside = shared.tmp + QStringLiteral("/planted");
+    const std::unique_ptr<QProcess> planted = shared.AsNobody({QStringLiteral("listen"), outside});
+    QVERIFY2(Ready(*planted), planted->readAllStandardError().constData());
+    QLockFile running(platform::SingleInstance::LockFilePath(key));
+    QVERIFY(running.tryLock(0));
+    QVERIFY(QFile::rename(outside, platform::SingleInstance::ServerName(key)));
+
+    platform::SingleInstance later(key);
+    QVERIFY(!later.BecomeFirst());
+    QVERIFY(!later.SendToFirst("raise", 2000));
+    QVERIFY(!planted->readAllStandardOutput().contains("got"));
+    planted->kill();
+    planted->waitForFinished();
+#endif
+}
+
+// Another user's process that reaches the program's socket (moved where it
+// can, as root could) is not heard.
+void SingleInstanceTest::aSenderOfAnotherUserIsNotHeard()
+{
+#ifdef Q_OS_UNIX
+    if (!RunAsRoot())
+        QSKIP("a sender of another user needs root");
+    SharedTemporaryFolder shared;
+    const QString key = FreshKey();
+    platform::SingleInstance first(key);
+    QVERIFY(first.BecomeFirst());
+    QSignalSpy received(&first, &platform::SingleInstance::requestReceived);
+    const QString reachable = shared.tmp + QStringLiteral("/reachable");
+    QVERIFY(QFile::rename(platform::SingleInstance::ServerName(key), reachable));
+    ::chmod(QFile::encodeName(reachable).constData(), 0777);
+
+    const std::unique_ptr<QProcess> sender = shared.AsNobody({QStringLiteral("send"), reachable, QStringLiteral("raise")});
+    QTRY_VERIFY_WITH_TIMEOUT(sender->state() == QProcess::NotRunning, 15000);
+    // It did connect (and was dropped without an answer).
+    QCOMPARE(sender->exitCode(), 0);
+    QTest::qWait(200);
+    QCOMPARE(received.size(), 0);
+#endif
+}
+
 void SingleInstanceTest::requestsSurviveTheChannel()
 {
     for (LaunchRequest request : {LaunchRequest::kRaiseMainWindow, LaunchRequest::kShowQuickLookup})
         QCOMPARE(DecodeRequest(EncodeRequest(request)), std::optional<LaunchRequest>(request));
     QCOMPARE(DecodeRequest("format c:"), std::nullopt);
     QCOMPARE(DecodeRequest(""), std::nullopt);
+}
+
+// --check prints the count only for a bank that opened; otherwise it says
+// the bank did not open, never the count label's placeholder.
+void SingleInstanceTest::checkAndInUseReports()
+{
+    QCOMPARE(CheckReport(QStringLiteral("/b/faq.db"), QStringLiteral("目前该题库中存有题目：3条"), true),
+             QStringLiteral("题库：/b/faq.db\n目前该题库中存有题目：3条\n"));
+    const QString failed = CheckReport(QStringLiteral("/b/faq.db"), QStringLiteral("LabNum"), false);
+    QVERIFY2(!failed.contains(QStringLiteral("LabNum")) && failed.contains(QStringLiteral("题库没有打开")),
+             qPrintable(failed));
+    // A launch the running program does not answer says what to do.
+    for (bool check : {false, true}) {
+        const QString said = BankInUseMessage(QStringLiteral("/b/faq.db"), check);
+        QVERIFY2(said.contains(QStringLiteral("另一个 Orvalin 正在使用题库 /b/faq.db")) && said.contains(QStringLiteral("请")),
+                 qPrintable(said));
+    }
 }
 
 void SingleInstanceTest::commandLine_data()

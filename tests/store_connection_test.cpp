@@ -138,7 +138,8 @@ private slots:
         Connection connection;
         questionbank::PointAtBank(connection, missing, kPassword);
         QCOMPARE(ErrorText([&] { connection.EnsureOpen(); }),
-                 QStringLiteral("unable to open database file: ") + missing);
+                 QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。")
+                     .arg(QDir::toNativeSeparators(missing)));
         QVERIFY(QDir(dir_->filePath(QStringLiteral("none"))).isEmpty());
     }
 
@@ -161,11 +162,13 @@ private slots:
             QVERIFY(!connection.Connected());
             QVERIFY(!query.Active());
         }
-        // A wrong bank keeps failing with the engine's message too.
-        questionbank::PointAtBank(connection, dir_->filePath(QStringLiteral("gone.db")), kPassword);
+        // A wrong bank keeps failing with the same message too.
+        const QString gone = dir_->filePath(QStringLiteral("gone.db"));
+        questionbank::PointAtBank(connection, gone, kPassword);
         for (int attempt = 0; attempt < 2; ++attempt)
             QCOMPARE(ErrorText([&] { platform::db::RunCommandSequence(query, QStringLiteral("delete from t_faq")); }),
-                     QStringLiteral("unable to open database file: ") + dir_->filePath(QStringLiteral("gone.db")));
+                     QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。")
+                         .arg(QDir::toNativeSeparators(gone)));
     }
 
     void querySequenceVisitsEveryRowOnce()
@@ -315,24 +318,24 @@ private slots:
         QCOMPARE(query.RecordCount(), int(kRows.size()) + 1);
     }
 
-    void rejectedStatementGivesTheEngineMessage_data()
+    void rejectedStatementIsSaidInChinese_data()
     {
         QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("syntax") << QStringLiteral("select * form t_faq")
-                                << QStringLiteral("near \"form\": syntax error");
-        QTest::newRow("no table") << QStringLiteral("select * from t_none")
-                                  << QStringLiteral("no such table: t_none");
+        QTest::addColumn<QString>("message"); // a part of it
+        QTest::newRow("syntax") << QStringLiteral("select * form t_faq") << QStringLiteral("不能执行这一步");
+        QTest::newRow("no table") << QStringLiteral("select * from t_none") << QStringLiteral("不能执行这一步");
         QTest::newRow("two statements") << QStringLiteral("select 1; delete from t_faq")
-                                        << QStringLiteral("A query runs one statement at a time");
+                                        << QStringLiteral("一次只能执行一条数据库语句");
     }
-    void rejectedStatementGivesTheEngineMessage()
+    void rejectedStatementIsSaidInChinese()
     {
         QFETCH(QString, statement);
         QFETCH(QString, message);
         Query query(connection_);
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
-        QCOMPARE(ErrorText([&] { platform::db::RunQuerySequence(query, statement); }), message);
+        const QString said = ErrorText([&] { platform::db::RunQuerySequence(query, statement); });
+        QVERIFY2(said.contains(message) && SaidInChinese(said, {QDir::toNativeSeparators(dir_->path()), QStringLiteral("faq.db")}),
+                 qPrintable(said));
         QVERIFY(!query.Active());
         platform::db::RunQuerySequence(query, QStringLiteral("select * from t_faq"));
         QCOMPARE(query.RecordCount(), int(kRows.size())); // nothing was deleted

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/savepoint.h"
+#include "platform/db/statement.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
@@ -13,6 +14,7 @@
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/startup.h"
+#include "support/error_text.h"
 #include "support/read_file.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QThread>
 #include <QtTest>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using platform::db::Connection;
 using platform::db::Query;
@@ -89,7 +92,8 @@ class StoreStartupTest : public QObject {
     // length and "!empty" to nothing, as a copy killed midway leaves it;
     // "!plain" gives it the engine's own magic (a bank never disguised),
     // "!foreign" makes it a plain database of another program, "!random"
-    // 5000 bytes of no format and "!short" 10 bytes.
+    // 5000 bytes of no format, "!jetjunk" the Jet signature followed by such
+    // bytes (an Access file, say) and "!short" 10 bytes.
     QString Place(const QString &entry, QString *tag = nullptr, bool *jet = nullptr) const
     {
         const QString where = entry.section(QLatin1Char('='), 0, 0);
@@ -108,8 +112,9 @@ class StoreStartupTest : public QObject {
             QString tag;
             bool jet = false;
             const QString path = Place(entry, &tag, &jet);
-            if (entry.endsWith(QLatin1String("!random")) || entry.endsWith(QLatin1String("!short"))) {
-                QByteArray bytes;
+            if (entry.endsWith(QLatin1String("!random")) || entry.endsWith(QLatin1String("!short"))
+                || entry.endsWith(QLatin1String("!jetjunk"))) {
+                QByteArray bytes = entry.endsWith(QLatin1String("!jetjunk")) ? kJet : QByteArray();
                 for (int i = 0; i < (entry.endsWith(QLatin1String("!short")) ? 10 : 5000); ++i)
                     bytes.append(char(i * 37 + 11));
                 WriteAll(path, bytes);
@@ -137,10 +142,12 @@ class StoreStartupTest : public QObject {
     }
 
     // Every file of both directories; a damaged bank kept aside is listed as
-    // "faq.db.damaged", without its date.
+    // "faq.db.damaged", without its date. The lock file that says the bank is
+    // in use while a connection holds it is not listed.
     QStringList AllFiles() const
     {
         QStringList files = FilesIn(exeDir_, QStringLiteral("exe/"));
+        files.removeAll(QStringLiteral("exe/faq.db.lock"));
         files += FilesIn(otherDir_, QStringLiteral("cwd/"));
         for (QString &file : files)
             file.replace(QRegularExpression(QStringLiteral("\\.damaged-.*$")), QStringLiteral(".damaged"));
@@ -171,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("opened"); // tag of the bank that opens; empty: none
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("error"); // when none opens: the one error box, %1 the bank, %2 Temp.db
-        const QString missing = QStringLiteral("unable to open database file: %1.");
+        const QString missing = QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。");
         const QString unrecognised = questionbank::UnrecognisedBankMessage(QStringLiteral("%1"));
 
         QTest::newRow("only faq.mdb, started in its directory")
@@ -233,6 +240,20 @@ private slots:
             << QStringList{QStringLiteral("exe/Temp.db")}
             << QStringLiteral("找不到题库 %1，旁边留下的 %2 也不是完整的题库，程序没有用它；"
                               "请把完好的 faq.db 放回这个文件夹，然后重新启动。");
+        // Only a Temp.db that proves to be a whole bank of this program is
+        // removed: anything else of that name is someone else's file.
+        QTest::newRow("Temp.db of another program beside faq.db stays")
+            << QStringList{QStringLiteral("exe/Temp.db=F!foreign"), QStringLiteral("exe/faq.db=D")} << true
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/Temp.db"), QStringLiteral("exe/faq.db")}
+            << QString();
+        QTest::newRow("Temp.db of no format beside faq.db stays")
+            << QStringList{QStringLiteral("exe/Temp.db=R!random"), QStringLiteral("exe/faq.db=D")} << true
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/Temp.db"), QStringLiteral("exe/faq.db")}
+            << QString();
+        QTest::newRow("Temp.db with the Jet signature that is no bank stays")
+            << QStringList{QStringLiteral("exe/Temp.db=J!jetjunk"), QStringLiteral("exe/faq.db=D")} << true
+            << QStringLiteral("D") << QStringList{QStringLiteral("exe/Temp.db"), QStringLiteral("exe/faq.db")}
+            << QString();
         QTest::newRow("faq.db of no format, Temp.db whole: faq.db kept aside")
             << QStringList{QStringLiteral("exe/faq.db=R!random"), QStringLiteral("exe/Temp.db=T")} << true
             << QStringLiteral("T") << QStringList{QStringLiteral("exe/faq.db"), QStringLiteral("exe/faq.db.damaged")}
@@ -291,9 +312,9 @@ private slots:
         const QByteArray onDisk = ReadAll(bank);
         QCOMPARE(onDisk.left(16), kDisguise);
         QCOMPARE(onDisk.mid(16), bodies.value(opened));
-        // A faq.mdb that was not renamed keeps every byte.
+        // A faq.mdb that was not renamed, a Temp.db that was not taken, keep every byte.
         for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
-            if (it.key().endsWith(QLatin1String("faq.mdb")) && QFileInfo::exists(it.key()))
+            if (it.key() != bank && QFileInfo::exists(it.key()))
                 QCOMPARE(ReadAll(it.key()), it.value());
         }
     }
@@ -312,17 +333,251 @@ private slots:
         QCOMPARE(connection.ConnectionString(), QString());
     }
 
-    void wrongPasswordBankKeepsItsSignature()
+    // A bank the start-up or the bank tool refuses keeps every byte, its
+    // header included; a damaged one (with no whole Temp.db to take its
+    // place) is kept whole under another name, and the message says so in
+    // Chinese.
+    void refusedBankKeepsEveryByte_data()
     {
-        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("P")),
-                                 QStringLiteral("another"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("keptAsDamaged");
+        QTest::addColumn<QString>("says"); // a piece of the one error box
+        QTest::newRow("wrong password") << QStringLiteral("password") << false << QStringLiteral("的密码不对");
+        QTest::newRow("trigger of its own") << QStringLiteral("trigger") << false << QStringLiteral("不是本程序建立的");
+        QTest::newRow("cut short") << QStringLiteral("cut") << true << QStringLiteral("结尾缺了一段");
+        QTest::newRow("first page damaged") << QStringLiteral("page") << true << QStringLiteral("数据页已损坏");
+    }
+    void refusedBankKeepsEveryByte()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, keptAsDamaged);
+        QFETCH(QString, says);
+        const QString bank = exeDir_ + QStringLiteral("faq.db");
+        questionbank::CreateBank(bank, TaggedRows(QStringLiteral("P"), 400),
+                                 kind == QLatin1String("password") ? QStringLiteral("another") : kPassword);
+        if (kind == QLatin1String("trigger")) {
+            RestoreDbHeader(bank);
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open_v2(bank.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                     questionbank::BankVfsName()),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER planted AFTER INSERT ON t_faq BEGIN DELETE FROM t_faq; END",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+            DisguiseDbHeader(bank);
+        }
+        if (kind == QLatin1String("cut"))
+            QVERIFY(QFile::resize(bank, QFileInfo(bank).size() / 2));
+        if (kind == QLatin1String("page")) {
+            QByteArray bytes = ReadAll(bank);
+            for (int i = 100; i < 4096; ++i)
+                bytes[i] = char(0xA5);
+            WriteAll(bank, bytes);
+        }
+        const QByteArray before = ReadAll(bank);
+
+        // The bank tool's opening.
+        const QString copy = otherDir_ + QStringLiteral("copy.db");
+        WriteAll(copy, before);
+        {
+            Connection connection;
+            QVERIFY(ErrorText([&] { questionbank::OpenBank(connection, copy, kPassword); }) != QStringLiteral("<no error>"));
+        }
+        QCOMPARE(ReadAll(copy), before);
+        QVERIFY(QFile::remove(copy));
+
+        // The start-up.
         CurrentDirectory cwd(exeDir_);
         Connection connection;
         platform::MessageRecorder recorder;
         platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
-        QCOMPARE(recorder.errorBoxes(),
-                 QStringList{QStringLiteral("题库 %1faq.db 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(exeDir_)});
-        QCOMPARE(ReadAll(exeDir_ + QStringLiteral("faq.db")).left(16), kJet);
+        QVERIFY(!connection.Connected());
+        QCOMPARE(recorder.errorBoxes().size(), 1);
+        const QString box = recorder.errorBoxes().first();
+        QVERIFY2(box.contains(says), qPrintable(box));
+        QVERIFY2(!box.contains(QLatin1String("database")), qPrintable(box)); // no engine English
+        if (!keptAsDamaged) {
+            QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db")});
+            QCOMPARE(ReadAll(bank), before);
+            return;
+        }
+        QCOMPARE(AllFiles(), QStringList{QStringLiteral("exe/faq.db.damaged")});
+        QCOMPARE(ReadAll(DamagedBank()), before);
+        QVERIFY2(box.contains(QDir::toNativeSeparators(DamagedBank())), qPrintable(box));
+    }
+
+    // A symbolic link in the lock file's place is never followed: the file
+    // it names is neither made nor changed, and the bank opens.
+    void lockFileLinkIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("dangling link") << false;
+        QTest::newRow("link to another file") << true;
+    }
+    void lockFileLinkIsNeverFollowed()
+    {
+        QFETCH(bool, targetExists);
+        const QString target = otherDir_ + QStringLiteral("target");
+        const QByteArray content("not a lock file");
+        if (targetExists)
+            WriteAll(target, content);
+        QVERIFY(QFile::link(target, exeDir_ + QStringLiteral("faq.db.lock")));
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("L")), kPassword);
+
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        questionbank::PrepareQuestionBank(connection, exeDir_);
+        QCOMPARE(questionbank::ReadAllRows(connection), TaggedRows(QStringLiteral("L")));
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(ReadAll(target), content);
+        const QStringList after = targetExists ? QStringList{QStringLiteral("cwd/target"), QStringLiteral("exe/faq.db")}
+                                               : QStringList{QStringLiteral("exe/faq.db")};
+        QCOMPARE(AllFiles(), after);
+    }
+
+    // A write killed halfway leaves a journal beside the bank. Copied back
+    // over faq.db, a backup from before that write must not get the
+    // journal's pages: the journal is kept aside, renamed, with a notice, and
+    // the backup opens whole. A journal that belongs to the bank as it lies
+    // there is played as always.
+    void journalOfAnotherStateIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("restored");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("older backup put back") << QStringLiteral("older") << true;
+        QTest::newRow("another bank put back") << QStringLiteral("other") << true;
+        QTest::newRow("copy taken right before the write") << QStringLiteral("justBefore") << false;
+        QTest::newRow("the bank as the write left it") << QStringLiteral("crashed") << false;
+    }
+    void journalOfAnotherStateIsKeptAside()
+    {
+        QFETCH(QString, restored);
+        QFETCH(bool, keptAside);
+        const QString bank = exeDir_ + QStringLiteral("faq.db");
+        const QString journal = bank + QStringLiteral("-journal");
+        // Rows added in transactions of their own, as a player adds questions.
+        auto addRows = [](const QString &path, const QString &tag, int transactions) {
+            Connection connection;
+            questionbank::OpenBank(connection, path, kPassword);
+            for (int t = 0; t < transactions; ++t)
+                questionbank::RunAppendSequence(connection, QStringLiteral("%1%2").arg(tag).arg(t), QStringLiteral("答"));
+        };
+        questionbank::CreateBank(bank, TaggedRows(QStringLiteral("B"), 50), kPassword);
+        const QByteArray older = ReadAll(bank);
+        addRows(bank, QStringLiteral("新题"), 3);
+        const QByteArray justBefore = ReadAll(bank);
+        QList<QuestionRow> rowsJustBefore;
+        {
+            Connection connection;
+            questionbank::OpenBank(connection, bank, kPassword);
+            rowsJustBefore = questionbank::ReadAllRows(connection);
+        }
+        QByteArray crashedBank;
+        QByteArray crashJournal;
+        {
+            Connection connection;
+            questionbank::OpenBank(connection, bank, kPassword);
+            sqlite3_exec(connection.Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
+            platform::db::ExecuteScript(connection.Handle(), "BEGIN"); // held open while the files are taken
+            platform::db::ExecuteScript(connection.Handle(), "DELETE FROM t_faq");
+            for (int i = 0; i < 1500; ++i)
+                questionbank::RunAppendSequence(connection, QStringLiteral("半途%1").arg(i), QString(200, QLatin1Char('x')));
+            crashedBank = ReadAll(bank);
+            crashJournal = ReadAll(journal);
+            platform::db::ExecuteScript(connection.Handle(), "ROLLBACK");
+        }
+        QVERIFY(crashedBank != justBefore); // the write had reached the bank
+        const QString other = otherDir_ + QStringLiteral("other.db");
+        questionbank::CreateBank(other, TaggedRows(QStringLiteral("X"), 80), kPassword);
+        addRows(other, QStringLiteral("别的"), 8);
+
+        QList<QuestionRow> expected = rowsJustBefore;
+        if (restored == QLatin1String("older")) {
+            WriteAll(bank, older);
+            expected = TaggedRows(QStringLiteral("B"), 50);
+        } else if (restored == QLatin1String("other")) {
+            WriteAll(bank, ReadAll(other));
+            Connection connection;
+            questionbank::OpenBank(connection, other, kPassword);
+            expected = questionbank::ReadAllRows(connection);
+        } else {
+            WriteAll(bank, restored == QLatin1String("justBefore") ? justBefore : crashedBank);
+        }
+        WriteAll(journal, crashJournal);
+
+        CurrentDirectory cwd(exeDir_);
+        Connection connection;
+        const QStringList notices = questionbank::PrepareQuestionBank(connection, exeDir_);
+        QCOMPARE(questionbank::ReadAllRows(connection), expected);
+        platform::db::Statement check(connection, QStringLiteral("PRAGMA integrity_check"));
+        QVERIFY(check.Step());
+        QCOMPARE(check.ColumnText(0), QStringLiteral("ok"));
+        QVERIFY(!QFileInfo::exists(journal));
+        if (!keptAside) {
+            QCOMPARE(notices, QStringList{});
+            return;
+        }
+        const QString keptAs = journal + QStringLiteral(".foreign");
+        QCOMPARE(ReadAll(keptAs), crashJournal);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QDir::toNativeSeparators(keptAs)), qPrintable(notices.first()));
+    }
+
+    // One program at a time uses a bank: a second start-up on a bank in use
+    // (another user's program on a shared bank) is told so and opens
+    // nothing; once the first lets go, it opens.
+    void bankInUseIsNotOpenedASecondTime()
+    {
+        questionbank::CreateBank(exeDir_ + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("U")), kPassword);
+        CurrentDirectory cwd(exeDir_);
+        auto first = std::make_unique<Connection>();
+        questionbank::PrepareQuestionBank(*first, exeDir_);
+        QVERIFY(QFileInfo::exists(exeDir_ + QStringLiteral("faq.db.lock")));
+        Connection second;
+        const QString error = ErrorText([&] { questionbank::PrepareQuestionBank(second, exeDir_); });
+        QVERIFY2(error.contains(QStringLiteral("正被另一个 Orvalin 使用")), qPrintable(error));
+        QVERIFY(!second.Connected());
+        QCOMPARE(questionbank::ReadAllRows(*first), TaggedRows(QStringLiteral("U")));
+        first.reset();
+        QVERIFY(!QFileInfo::exists(exeDir_ + QStringLiteral("faq.db.lock")));
+        questionbank::PrepareQuestionBank(second, exeDir_);
+        QCOMPARE(questionbank::ReadAllRows(second), TaggedRows(QStringLiteral("U")));
+    }
+
+    // The same across users: a shared folder both may write, the bank in use
+    // by a program of this user, a start-up as the user "nobody".
+    void bankInUseByAnotherUserIsNotOpened()
+    {
+        if (::geteuid() != 0)
+            QSKIP("starting a program as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is not installed");
+        const QString bank = exeDir_ + QStringLiteral("faq.db");
+        questionbank::CreateBank(bank, TaggedRows(QStringLiteral("S")), kPassword);
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                         | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(root_->path(), all | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(exeDir_, all | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(bank, all));
+        CurrentDirectory cwd(exeDir_);
+        Connection first;
+        questionbank::PrepareQuestionBank(first, exeDir_);
+        const QByteArray before = ReadAll(bank);
+
+        QProcess second;
+        second.setWorkingDirectory(exeDir_);
+        second.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--"), Tool(),
+                               QStringLiteral("startup"), exeDir_});
+        QVERIFY(second.waitForFinished(30000));
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("正被另一个 Orvalin 使用")), qPrintable(said));
+        QCOMPARE(ReadAll(bank), before);
+        QCOMPARE(questionbank::ReadAllRows(first), TaggedRows(QStringLiteral("S")));
     }
 
     void executableDirectoryHasNoLengthLimit()
@@ -352,7 +607,8 @@ private slots:
             QVERIFY(!window.ADOConnection1->Connected());
         }
         QCOMPARE(recorder.errorBoxes(),
-                 QStringList{QStringLiteral("unable to open database file: %1.").arg(bank)});
+                 QStringList{QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。")
+                                 .arg(bank)});
         QCOMPARE(AllFiles(), QStringList{});
     }
 

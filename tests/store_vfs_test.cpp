@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -150,6 +151,46 @@ private slots:
         // Refused or not, the file is as it was.
         connection.SetConnected(false);
         QCOMPARE(ReadAll(bank).left(16), header);
+    }
+
+    // Opened to be read, a bank resting with the disguise or with the Jet
+    // signature opens without a byte of it written, and cannot be written
+    // through that opening; another header is refused.
+    void readOnlyOpeningWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("disguise header") << kDisguise << true;
+        QTest::newRow("jet signature") << kJet << true;
+        QTest::newRow("sqlite's own magic") << kSqliteMagic << false;
+        QTest::newRow("zeros") << QByteArray(16, '\0') << false;
+    }
+    void readOnlyOpeningWritesNothing()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, opens);
+        const QString bank = Path("faq.db");
+        questionbank::CreateBank(bank, SomeRows(3), kPassword);
+        QByteArray bytes = ReadAll(bank);
+        WriteAll(bank, bytes.replace(0, 16, header));
+        const QDateTime modified = QFileInfo(bank).lastModified();
+
+        Connection connection;
+        const QString error = ErrorText([&] { questionbank::OpenBankToRead(connection, bank, kPassword); });
+        QCOMPARE(connection.Connected(), opens);
+        if (opens) {
+            QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
+            QVERIFY(ErrorText([&] {
+                        platform::db::ExecuteScript(connection.Handle(), "DELETE FROM t_faq");
+                    }) != QStringLiteral("<no error>"));
+            QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
+        } else {
+            QCOMPARE(error, questionbank::UnrecognisedBankMessage(bank));
+        }
+        connection.SetConnected(false);
+        QCOMPARE(ReadAll(bank), bytes);
+        QCOMPARE(QFileInfo(bank).lastModified(), modified);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("faq.db")});
     }
 
     // Two VFSs told different signatures: each writes its own on a new file

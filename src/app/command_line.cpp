@@ -51,3 +51,18 @@ LaunchOptions ParseCommandLine(const QStringList &arguments, bool strict)
     }
     return options;
 }
+
+QString CheckReport(const QString &bankPath, const QString &countText, bool opened)
+{
+    const QString second = opened ? countText : QStringLiteral("题库没有打开，原因见下面的说明。");
+    return QStringLiteral("题库：%1\n%2\n").arg(bankPath, second);
+}
+
+QString BankInUseMessage(const QString &bankPath, bool check)
+{
+    if (check)
+        return QStringLiteral("orvalin：另一个 Orvalin 正在使用题库 %1；请先关闭它，再检查题库。\n").arg(bankPath);
+    return QStringLiteral("orvalin：另一个 Orvalin 正在使用题库 %1，但没有回应；"
+                          "请等它启动完毕后再试，或者关闭它再重新启动。\n")
+        .arg(bankPath);
+}

@@ -23,3 +23,12 @@ LaunchOptions ParseCommandLine(const QStringList &arguments, bool strict = true)
 
 // "Orvalin 1.9".
 QString VersionText();
+
+// What `orvalin --check` prints on its output: the bank's path, then the
+// count the window shows, or, when the start failed, that the bank was not
+// opened (the reasons, the start's messages, follow on the error stream).
+QString CheckReport(const QString &bankPath, const QString &countText, bool opened);
+
+// What a later launch says when the program running on `bankPath` does not
+// take its request (`check`: the launch was `--check`).
+QString BankInUseMessage(const QString &bankPath, bool check);

@@ -47,12 +47,12 @@ int Check(AppWindows &windows, const questionbank::BankPlace &bank, platform::Me
 {
     windows.FormBaby->ShowFirst();
     QCoreApplication::processEvents();
-    platform::WriteToConsole(QStringLiteral("题库：%1\n%2\n")
-                                 .arg(QDir::toNativeSeparators(questionbank::BankPath(bank.folder)),
-                                      windows.FormBaby->LabNum->text()));
+    const bool opened = windows.FormBaby->ADOConnection1->Connected();
+    platform::WriteToConsole(CheckReport(QDir::toNativeSeparators(questionbank::BankPath(bank.folder)),
+                                         windows.FormBaby->LabNum->text(), opened));
     for (const QString &box : boxes.shown())
         platform::WriteToConsole(box + QLatin1Char('\n'), true);
-    return boxes.errorBoxes().isEmpty() ? 0 : 1;
+    return opened && boxes.errorBoxes().isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -79,10 +79,8 @@ int main(int argc, char *argv[])
     if (!instance.BecomeFirst()) {
         if (!options.check && instance.SendToFirst(EncodeRequest(RequestFor(options))))
             return 0;
-        platform::WriteToConsole(QStringLiteral("orvalin：另一个 Orvalin 正在使用题库 %1%2\n")
-                                     .arg(QDir::toNativeSeparators(questionbank::BankPath(bank.folder)),
-                                          options.check ? QString() : QStringLiteral("，但没有回应。")),
-                                 true);
+        platform::WriteToConsole(
+            BankInUseMessage(QDir::toNativeSeparators(questionbank::BankPath(bank.folder)), options.check), true);
         return 1;
     }
 

@@ -25,4 +25,10 @@ private:
 // Throws an Error carrying `message`.
 [[noreturn]] void RaiseError(const QString &message);
 
+// The message for the player of any thrown value: an Error's own message;
+// running out of memory, and anything else (a fault of the program), said in
+// a sentence of their own. For the places that catch everything: the handler
+// guard and the threads that hand a failure back to a window.
+QString ExceptionMessage(std::exception_ptr error) noexcept;
+
 } // namespace platform

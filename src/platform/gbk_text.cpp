@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include "platform/gb18030_codec.h"
 #endif
@@ -118,19 +120,105 @@ int CountCommonHanzi(const QString &text)
     return n;
 }
 
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QByteArray kUtf16LittleMark("\xFF\xFE");
+const QByteArray kUtf16BigMark("\xFE\xFF");
+
+Reading ReadUtf16(const QByteArray &bytes, QStringConverter::Encoding encoding)
+{
+    Reading reading;
+    if (bytes.size() % 2 != 0)
+        return reading;
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    reading.text = decoder.decode(bytes);
+    // Other bytes with NULs among them (a picture, a program) read as
+    // UTF-16 too, but hold control characters no text has.
+    const bool controls = std::any_of(reading.text.cbegin(), reading.text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+    });
+    reading.ok = !decoder.hasError() && reading.text.isValidUtf16() && !controls;
+    return reading;
+}
+
+// The byte order of UTF-16 text without a mark: ASCII characters put their
+// NUL byte second in little-endian order, first in big-endian.
+QStringConverter::Encoding Utf16OrderByNuls(const QByteArray &bytes)
+{
+    qsizetype even = 0;
+    qsizetype odd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? even : odd);
+    }
+    return odd >= even ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+// The 1-based number of the line holding the byte at `offset`.
+int LineOf(const QByteArray &bytes, qsizetype offset)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+// Characters beyond ASCII in `text`.
+int NonAsciiCount(const QString &text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        n += c.unicode() > 0x7F ? 1 : 0;
+    return n;
+}
+
+// Whether a GB18030 reading holds far more common characters than a UTF-8
+// one of the same bytes: more than twice as many, and most of its characters
+// beyond ASCII.
+bool FarMoreCommon(const QString &gb18030, const QString &utf8)
+{
+    const int gbScore = CountCommonHanzi(gb18030);
+    return gbScore > 2 * CountCommonHanzi(utf8) && 2 * gbScore > NonAsciiCount(gb18030);
+}
+
+DecodedFile Decoded(const Reading &reading, const QByteArray &bytes, Reading (*read)(const QByteArray &))
+{
+    if (reading.ok)
+        return {reading.text, 0};
+    return {QString(), FirstBadLine(bytes, read)};
+}
+
+} // namespace
+
 DecodedFile DecodeTextFile(const QByteArray &bytes)
 {
+    if (bytes.startsWith(kUtf16LittleMark) || bytes.startsWith(kUtf16BigMark)) {
+        const auto order = bytes.startsWith(kUtf16LittleMark) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        const Reading utf16 = ReadUtf16(bytes.mid(2), order);
+        return utf16.ok ? DecodedFile{utf16.text, 0} : DecodedFile{QString(), 1};
+    }
+    if (bytes.startsWith(kUtf8Mark))
+        return Decoded(ReadUtf8(bytes), bytes, ReadUtf8);
+
+    const qsizetype firstNul = bytes.indexOf('\0');
+    if (firstNul >= 0) {
+        const Reading utf16 = ReadUtf16(bytes, Utf16OrderByNuls(bytes));
+        return utf16.ok ? DecodedFile{utf16.text, 0} : DecodedFile{QString(), LineOf(bytes, firstNul)};
+    }
+
     const Reading utf8 = ReadUtf8(bytes);
     const Reading gb = ReadGb18030(bytes);
-    const int utf8Score = CountCommonHanzi(utf8.text);
-    const int gbScore = CountCommonHanzi(gb.text);
-    bool useUtf8 = utf8Score > gbScore;
-    if (utf8Score == gbScore)
-        useUtf8 = utf8.ok || !gb.ok;
-    const Reading &chosen = useUtf8 ? utf8 : gb;
-    if (chosen.ok)
-        return {chosen.text, 0};
-    return {QString(), FirstBadLine(bytes, useUtf8 ? ReadUtf8 : ReadGb18030)};
+    if (utf8.ok && !(gb.ok && FarMoreCommon(gb.text, utf8.text)))
+        return {utf8.text, 0};
+    if (gb.ok)
+        return {gb.text, 0};
+    // Neither reads every byte: the line named is one the likelier reading
+    // cannot read.
+    const bool likelyGb = CountCommonHanzi(gb.text) > CountCommonHanzi(utf8.text);
+    return Decoded(likelyGb ? gb : utf8, bytes, likelyGb ? ReadGb18030 : ReadUtf8);
 }
 
 } // namespace platform

@@ -19,12 +19,21 @@ QByteArray ToGbk(const QString &text);
 // Decodes GBK / GB18030 bytes.
 QString FromGbk(const QByteArray &bytes);
 
-// A text file's bytes read as text. A file is UTF-8 (with or without
-// byte-order mark) or GB18030 (GBK's superset), decided per file: the reading
-// with more common Chinese characters (the 3 755 of GB 2312's first level)
-// wins, and on a tie the one that reads every byte, UTF-8 before GB18030.
-// When the winning reading meets bytes it cannot read, nothing is decoded and
-// `badLine` names the first line holding such bytes.
+// A text file's bytes read as text. A file is UTF-8, GB18030 (GBK's
+// superset) or UTF-16, decided per file:
+// - a byte-order mark names the encoding;
+// - bytes holding NULs are UTF-16 (NULs at odd offsets little-endian, at
+//   even ones big-endian) when they read as such without a NUL character,
+//   and are refused otherwise: no text file holds NULs;
+// - a strictly valid UTF-8 reading wins, unless the bytes are also valid
+//   GB18030 and that reading holds far more common Chinese characters (the
+//   3 755 of GB 2312's first level): more than twice as many, making up
+//   most of its characters beyond ASCII (a short GBK text can be valid UTF-8
+//   by chance; rare characters in UTF-8 read as GB18030 give a few common
+//   ones among many others);
+// - otherwise the one valid reading; when neither is valid, nothing is
+//   decoded and `badLine` names the first line the reading with more common
+//   characters cannot read.
 struct DecodedFile {
     QString text;    // empty when badLine is set
     int badLine = 0; // 1-based; 0 when the whole file was read

@@ -8,14 +8,7 @@ namespace platform {
 void ShowCaughtException(std::exception_ptr error) noexcept
 {
     try {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Error &e) {
-            ShowErrorBox(e.message());
-        } catch (...) {
-            // Anything that is not our error kind becomes an error without text.
-            ShowErrorBox(QString());
-        }
+        ShowErrorBox(ExceptionMessage(error));
     } catch (...) {
         // Showing the box itself failed; there is nothing left to tell the user.
     }

@@ -5,7 +5,8 @@
 
 // Every event handler runs inside RunGuarded: an Error ends the handler and is
 // shown in the standard error box, any other thrown value becomes the same box
-// without text, and nothing is ever thrown through Qt's event loop.
+// with the general message of platform::ExceptionMessage, and nothing is ever
+// thrown through Qt's event loop.
 namespace platform {
 
 void ShowCaughtException(std::exception_ptr error) noexcept;

@@ -1,23 +1,43 @@
 #include "platform/messages.h"
 
+#include "platform/place_holder.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
-void CentreOnScreen(QMessageBox &box)
+// Centred over the window the box belongs to (kept on its screen), or on the
+// screen when it belongs to none. The box's frame is not known before it is
+// shown: it is taken to be as wide as its owner's.
+void Centre(QMessageBox &box)
 {
     box.adjustSize();
-    QScreen *screen = QGuiApplication::primaryScreen();
+    QWidget *owner = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+    QScreen *screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    QRect frame = box.frameGeometry();
-    frame.moveCenter(area.center());
-    box.move(frame.topLeft());
+    const bool overOwner = owner != nullptr && owner->isVisible();
+    QMargins frameMargins;
+    if (overOwner) {
+        const QRect ownerFrame = owner->frameGeometry();
+        const QRect ownerClient = owner->geometry();
+        frameMargins = QMargins(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                                ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    }
+    QRect frame = box.geometry().marginsAdded(frameMargins);
+    frame.moveCenter(overOwner ? owner->frameGeometry().center() : area.center());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    // Held there while the window manager maps it (it may centre a dialog
+    // on the screen otherwise).
+    (new PlaceHolder(&box))->Hold(frame.topLeft());
 }
 
 // The window a box belongs to: the modal window in front, else the active
@@ -47,7 +67,7 @@ void ExecBox(QMessageBox::Icon icon, const QString &text)
     box.setPalette(QApplication::palette());
     box.setFont(QApplication::font());
     box.setWindowModality(Qt::ApplicationModal);
-    CentreOnScreen(box);
+    Centre(box);
     box.exec();
 }
 
@@ -100,7 +120,7 @@ int AskQuestion(const QString &text, const QStringList &buttons, int defaultButt
         return defaultButton;
     box.setDefaultButton(static_cast<QPushButton *>(added.value(defaultButton, added.first())));
     box.setEscapeButton(added.last());
-    CentreOnScreen(box);
+    Centre(box);
     box.exec();
     const qsizetype chosen = added.indexOf(box.clickedButton());
     return chosen >= 0 ? int(chosen) : int(added.size() - 1);

@@ -8,8 +8,9 @@
 
 // The two kinds of box the program shows:
 //  - ShowMessage: a modal box captioned with the application's display name
-//    (set by SetUpApplication), the text, one OK button, no icon, centred on
-//    the screen;
+//    (set by SetUpApplication), the text, one OK button, no icon, above and
+//    centred over the window it belongs to (the modal or active window, or a
+//    shown window kept on top), on the screen when there is none;
 //  - the standard error box: the same caption, the error icon, the error's
 //    message (with a full stop appended by ErrorBoxText), one OK button.
 namespace platform {

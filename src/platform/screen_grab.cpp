@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "platform/screen_grab_native.h"
 #endif
 
 namespace platform {
@@ -63,11 +65,35 @@ QImage Grab(QScreen *screen, const QRect &pixelRect)
     return picture;
 }
 #else
+// X11: just the rectangle, fetched by the windowing system; elsewhere (the
+// offscreen platform of the tests) Qt's own grab.
 QImage Grab(QScreen *screen, const QRect &pixelRect)
 {
+    QImage native = GrabDesktopPixelsNatively(pixelRect.translated(DesktopRect(screen).topLeft()));
+    if (!native.isNull())
+        return native;
     return GrabThroughQt(screen, pixelRect);
 }
 #endif
+
+// The screen that shows the centre of `desktopPixels`, or else most of it.
+QScreen *ScreenShowing(const QRect &desktopPixels)
+{
+    QScreen *most = nullptr;
+    qint64 mostShown = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect desktop = DesktopRect(screen);
+        if (desktop.contains(desktopPixels.center()))
+            return screen;
+        const QRect shown = desktop.intersected(desktopPixels);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > mostShown) {
+            mostShown = area;
+            most = screen;
+        }
+    }
+    return most;
+}
 
 QScreen *Checked(QScreen *screen)
 {
@@ -93,6 +119,39 @@ QImage GrabWholeScreen(QScreen *screen)
 {
     Checked(screen);
     return GrabScreenRect(screen, QRect(QPoint(0, 0), PixelSize(screen)));
+}
+
+QRect DesktopRect(QScreen *screen)
+{
+    return QRect(screen->geometry().topLeft(), PixelSize(screen));
+}
+
+QRect ToDesktopPixels(const QRect &qtRect)
+{
+    QScreen *screen = QGuiApplication::screenAt(qtRect.center());
+    if (screen == nullptr)
+        return qtRect;
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(origin + (qtRect.topLeft() - origin) * ratio, (QSizeF(qtRect.size()) * ratio).toSize());
+}
+
+QRect FromDesktopPixels(const QRect &desktopPixels)
+{
+    QScreen *screen = ScreenShowing(desktopPixels);
+    if (screen == nullptr)
+        return desktopPixels;
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(origin + (desktopPixels.topLeft() - origin) / ratio, (QSizeF(desktopPixels.size()) / ratio).toSize());
+}
+
+QImage GrabDesktopRect(const QRect &desktopPixels)
+{
+    QScreen *screen = ScreenShowing(desktopPixels);
+    if (screen == nullptr)
+        RaiseError(QStringLiteral("选取的区域不在屏幕上，请重新选取区域"));
+    return GrabScreenRect(screen, desktopPixels.translated(-DesktopRect(screen).topLeft()));
 }
 
 QImage GrabScreenRect(QScreen *screen, const QRect &pixelRect)

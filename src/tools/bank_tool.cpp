@@ -1,15 +1,16 @@
 // orvalin-bank: makes a question bank from question+answer lines, or prints
 // one as such lines. Its commands are listed in kCommands below, which is
-// also what `orvalin-bank --help` prints.
+// also what `orvalin-bank --help` prints. Everything it says is Chinese: a
+// command given the wrong arguments says which and shows its own usage.
 #include "platform/console.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "questionbank/reading/picture_file.h"
 #include "questionbank/reading/text_recognizer.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
-#include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 #include "questionbank/store/question_lookup.h"
@@ -17,9 +18,9 @@
 #include "version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,11 +31,22 @@ void PrintLine(const QString &text)
     platform::WriteToConsole(text + QLatin1Char('\n'));
 }
 
-void OpenToolBank(platform::db::Connection &connection, const QString &bank)
+void RequireBankFile(const QString &bank)
 {
     if (!QFileInfo(bank).isFile())
-        platform::RaiseError(QStringLiteral("找不到题库 %1").arg(bank));
+        platform::RaiseError(QStringLiteral("找不到题库 %1；请检查题库文件的路径。").arg(QDir::toNativeSeparators(bank)));
+}
+
+void OpenToolBank(platform::db::Connection &connection, const QString &bank)
+{
+    RequireBankFile(bank);
     questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+}
+
+void OpenToolBankToRead(platform::db::Connection &connection, const QString &bank)
+{
+    RequireBankFile(bank);
+    questionbank::OpenBankToRead(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
 }
 
 int Create(const QString &bank, const QString &linesPath)
@@ -43,8 +55,7 @@ int Create(const QString &bank, const QString &linesPath)
         questionbank::ParseQuestionLines(questionbank::ReadQuestionFile(linesPath),
                                          questionbank::LineWithoutPlus::Skipped);
     questionbank::CreateBank(bank, rows, QString::fromLatin1(questionbank::kDatabasePassword));
-    std::printf("%lld questions written to %s\n", static_cast<long long>(rows.size()),
-                bank.toLocal8Bit().constData());
+    PrintLine(QStringLiteral("已把 %1 道题写入新题库 %2").arg(rows.size()).arg(QDir::toNativeSeparators(bank)));
     return 0;
 }
 
@@ -53,10 +64,12 @@ void PrintLine(const QString &question, const QString &answer)
     PrintLine(questionbank::FormatQuestionLine(question, answer));
 }
 
+// Commands that only read open the bank read-only: no byte of it is
+// written, so a bank the user may not write is read all the same.
 int Dump(const QString &bank)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
+    OpenToolBankToRead(connection, bank);
     for (const questionbank::QuestionRow &row : questionbank::ReadAllRows(connection))
         PrintLine(row.question, row.answer);
     return 0;
@@ -66,11 +79,16 @@ int Merge(const QString &bank, const QString &sourcePath)
 {
     // The source is read in full before the bank is touched: a source that
     // cannot be read changes nothing.
-    const questionbank::MergeSource source = questionbank::ReadMergeSource(sourcePath);
+    questionbank::MergeSource source;
+    try {
+        source = questionbank::ReadMergeSource(sourcePath);
+    } catch (const platform::Error &error) {
+        platform::RaiseError(QStringLiteral("没有合并任何题目：") + error.message());
+    }
     platform::db::Connection connection;
     OpenToolBank(connection, bank);
     const questionbank::MergeResult result = questionbank::MergeRows(connection, source.rows);
-    PrintLine(QStringLiteral("新增 %1 条，跳过 %2 条（题库中已有）").arg(result.added).arg(result.skipped));
+    PrintLine(QStringLiteral("新增 %1 条，跳过 %2 条（题库中已有或重复）").arg(result.added).arg(result.skipped));
     if (source.linesWithoutPlus > 0)
         PrintLine(QStringLiteral("另有 %1 行没有“+”，没有读入").arg(source.linesWithoutPlus));
     return 0;
@@ -125,8 +143,7 @@ constexpr int kDefaultFindLimit = 5;
 void PrintMatches(const QString &bank, const QString &text, int limit)
 {
     platform::db::Connection connection;
-    questionbank::OpenBank(connection, bank, QString::fromLatin1(questionbank::kDatabasePassword));
-    questionbank::EnsureLookupIndex(connection);
+    OpenToolBankToRead(connection, bank);
     for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
         PrintLine(hit.question, hit.answer);
 }
@@ -141,10 +158,7 @@ int Find(const QString &bank, const QString &text, int limit)
 // read as the first line (empty when there was none), then the matches.
 int ReadScreen(const QString &bank, const QString &imagePath, int limit)
 {
-    QImageReader reader(imagePath);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        platform::RaiseError(QStringLiteral("无法读取图片 %1：%2").arg(imagePath, reader.errorString()));
+    const QImage picture = questionbank::ReadPictureFile(imagePath);
     questionbank::TextRecognizer recognizer;
     const QString text = questionbank::ReadQuestionText(recognizer, picture);
     PrintLine(text);
@@ -153,91 +167,124 @@ int ReadScreen(const QString &bank, const QString &imagePath, int limit)
     return 0;
 }
 
-// "[--limit N] BANK X" of the commands find and read-screen, given to `run`;
-// `usage` is what is said when the arguments do not fit.
-int LookupCommand(QStringList args, const QString &usage, int (*run)(const QString &, const QString &, int))
+// Arguments that do not fit a command: said by main() with the command's
+// usage, ending with status 2.
+struct UsageError {
+    QString what;
+};
+
+// The arguments of a command after its options are taken out: exactly
+// `names.size()` of them, else a UsageError naming the first missing one or
+// the first one too many.
+void RequireArguments(const QStringList &given, const QStringList &names)
+{
+    if (given.size() < names.size())
+        throw UsageError{QStringLiteral("少了参数“%1”").arg(names.at(given.size()))};
+    if (given.size() > names.size())
+        throw UsageError{QStringLiteral("多了参数“%1”").arg(given.at(names.size()))};
+}
+
+// "[--limit N] 题库 X" of the commands find and read-screen, given to `run`.
+int LookupCommand(QStringList args, const QString &lastName, int (*run)(const QString &, const QString &, int))
 {
     int limit = kDefaultFindLimit;
-    if (args.front() == QLatin1String("--limit")) {
+    if (args.value(0) == QLatin1String("--limit")) {
         bool number = false;
         limit = args.value(1).toInt(&number);
-        if (!number || limit <= 0) {
-            platform::WriteToConsole(QStringLiteral("orvalin-bank：--limit 后面要写一个正整数，例如 --limit 3\n"), true);
-            return 2;
-        }
+        if (!number || limit <= 0)
+            throw UsageError{QStringLiteral("--limit 后面要写一个正整数，例如 --limit 3")};
         args = args.mid(2);
     }
-    if (args.size() != 2) {
-        platform::WriteToConsole(usage, true);
-        return 2;
-    }
+    RequireArguments(args, {QStringLiteral("题库"), lastName});
     return run(args.at(0), args.at(1), limit);
 }
 
-// One command of the tool: its name, its arguments as the help shows them,
-// how many arguments it takes, one line saying what it does, and the code.
+// One command of the tool: its name, its arguments as the usage shows them,
+// one line saying what it does, whether the help lists it, and the code,
+// which checks its arguments itself (RequireArguments).
 struct Command {
     const char *name;
     const char *arguments;
-    int minArguments;
-    int maxArguments;
     const char *summary;
+    bool listed;
     int (*run)(const QStringList &arguments);
 };
 
 const Command kCommands[] = {
-    {"create", "BANK LINES", 2, 2, "make a new bank BANK from the question+answer lines of the UTF-8 file LINES",
-     [](const QStringList &a) { return Create(a.at(0), a.at(1)); }},
-    {"dump", "BANK", 1, 1, "print every question of BANK as a question+answer line (UTF-8)",
-     [](const QStringList &a) { return Dump(a.at(0)); }},
-    {"find", "[--limit N] BANK TEXT", 2, 4,
-     "print the N (default 5) questions of BANK that best match TEXT, as question+answer lines, "
-     "best first; nothing when nothing matches",
+    {"create", "题库 题目文件",
+     "用题目文件中“题目+答案”的行（UTF-8、GB18030 或 UTF-16）新建题库；已有的题库不会被覆盖", true,
      [](const QStringList &a) {
-         return LookupCommand(
-             a, QStringLiteral("orvalin-bank：find 需要题库和要查的文字：orvalin-bank find [--limit N] BANK TEXT\n"), Find);
+         RequireArguments(a, {QStringLiteral("题库"), QStringLiteral("题目文件")});
+         return Create(a.at(0), a.at(1));
      }},
-    {"read-screen", "[--limit N] BANK IMAGE", 2, 4,
-     "read the question off the picture IMAGE (PNG or JPEG) as the reading key does, print the text read "
-     "as the first line, then the matches as find does",
+    {"dump", "题库", "把题库中的每道题按“题目+答案”一行打印出来（UTF-8）", true,
      [](const QStringList &a) {
-         return LookupCommand(
-             a, QStringLiteral("orvalin-bank：read-screen 需要题库和图片：orvalin-bank read-screen [--limit N] BANK IMAGE\n"),
-             ReadScreen);
+         RequireArguments(a, {QStringLiteral("题库")});
+         return Dump(a.at(0));
      }},
-    {"merge", "BANK SOURCE", 2, 2,
-     "add to BANK the rows of SOURCE (another bank, or question+answer lines in UTF-8 or GB18030) "
-     "that BANK does not hold yet, in one transaction",
-     [](const QStringList &a) { return Merge(a.at(0), a.at(1)); }},
-    {"tidy", "BANK [--apply]", 1, 2,
-     "report exact duplicate rows and rows with an empty question; with --apply, remove them "
-     "after writing a backup copy beside BANK",
+    {"find", "[--limit N] 题库 文字",
+     "按“题目+答案”打印题库中与文字最相符的 N 道题（默认 5 道），最相符的在前；没有相符的就什么也不打印", true,
+     [](const QStringList &a) { return LookupCommand(a, QStringLiteral("文字"), Find); }},
+    {"read-screen", "[--limit N] 题库 图片",
+     "像读题热键那样从图片（PNG 或 JPEG）上读题：先打印读到的文字，再像 find 那样打印相符的题", true,
+     [](const QStringList &a) { return LookupCommand(a, QStringLiteral("图片"), ReadScreen); }},
+    {"merge", "题库 来源",
+     "把来源（另一个题库，或 UTF-8、GB18030、UTF-16 的“题目+答案”行）中题库还没有的题在一次事务中加进题库",
+     true,
      [](const QStringList &a) {
-         if (a.size() == 2 && a.at(1) != QLatin1String("--apply"))
-             platform::RaiseError(QStringLiteral("不认识的选项 %1（只有 --apply）").arg(a.at(1)));
-         return Tidy(a.at(0), a.size() == 2);
+         RequireArguments(a, {QStringLiteral("题库"), QStringLiteral("来源")});
+         return Merge(a.at(0), a.at(1));
      }},
-    {"startup", "DIR [STEP]", 1, 2,
-     "run the program's start-up preparation on DIR/faq.db and print the question count; "
-     "with STEP, abort right after that step (for crash tests)",
-     [](const QStringList &a) { return Startup(a.at(0), a.size() == 2 ? a.at(1).toInt() : 0); }},
+    {"tidy", "题库 [--apply]",
+     "列出完全相同的重复题和题目为空的题；加上 --apply 就先在题库旁写一份备份，再删除它们", true,
+     [](const QStringList &a) {
+         const bool apply = a.size() == 2 && a.at(1) == QLatin1String("--apply");
+         if (a.size() == 2 && !apply)
+             throw UsageError{QStringLiteral("不认识的选项“%1”（只有 --apply）").arg(a.at(1))};
+         RequireArguments(apply ? a.mid(0, 1) : a, {QStringLiteral("题库")});
+         return Tidy(a.at(0), apply);
+     }},
+    // For the crash tests: the program's start-up preparation on DIR/faq.db,
+    // aborted right after step STEP when one is given; prints the count.
+    {"startup", "文件夹 [步骤]", "", false,
+     [](const QStringList &a) {
+         RequireArguments(a.mid(0, 1), {QStringLiteral("文件夹")});
+         if (a.size() > 2)
+             throw UsageError{QStringLiteral("多了参数“%1”").arg(a.at(2))};
+         return Startup(a.at(0), a.size() == 2 ? a.at(1).toInt() : 0);
+     }},
 };
+
+// "create 题库 题目文件".
+QString Invocation(const Command &command)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(command.name), QString::fromUtf8(command.arguments));
+}
+
+QString Usage(const Command &command)
+{
+    return QStringLiteral("用法：orvalin-bank %1\n      %2\n").arg(Invocation(command), QString::fromUtf8(command.summary));
+}
 
 QString Help()
 {
-    QString text = QStringLiteral("orvalin-bank %1: makes and reads Orvalin question banks (faq.db).\n\n"
-                                  "usage: orvalin-bank COMMAND ARGUMENTS...\n\ncommands:\n")
+    QString text = QStringLiteral("orvalin-bank %1：制作、查看和整理 Orvalin 的题库（faq.db）。\n\n"
+                                  "用法：orvalin-bank 命令 参数……\n\n命令：\n")
                        .arg(QLatin1String(orvalin::kVersion));
     for (const Command &command : kCommands) {
-        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
-        text += QStringLiteral("  %1  %2\n").arg(call, -18).arg(QLatin1String(command.summary));
+        if (command.listed)
+            text += QStringLiteral("  %1\n      %2\n").arg(Invocation(command), QString::fromUtf8(command.summary));
     }
-    text += QStringLiteral("\noptions:\n  %1  %2\n  %3  %4\n")
-                .arg(QStringLiteral("-h, --help"), -18)
-                .arg(QStringLiteral("print this help"))
-                .arg(QStringLiteral("-v, --version"), -18)
-                .arg(QStringLiteral("print the version"));
+    text += QStringLiteral("\n选项：\n  -h, --help      显示这段说明\n  -v, --version   显示版本\n");
     return text;
+}
+
+// Says `what` on the error stream, followed by `usage`, and gives the status
+// of a call that did not fit.
+int UsageFailure(const QString &what, const QString &usage)
+{
+    platform::WriteToConsole(QStringLiteral("orvalin-bank：%1。\n\n%2").arg(what, usage), true);
+    return 2;
 }
 
 } // namespace
@@ -257,19 +304,20 @@ int main(int argc, char **argv)
         platform::WriteToConsole(QStringLiteral("orvalin-bank %1\n").arg(QLatin1String(orvalin::kVersion)));
         return 0;
     }
+    if (first.isEmpty())
+        return UsageFailure(QStringLiteral("少了命令"), Help());
     for (const Command &command : kCommands) {
-        const qsizetype given = args.size() - 2;
         if (first != QLatin1String(command.name))
             continue;
-        if (given < command.minArguments || given > command.maxArguments)
-            break;
         try {
             return command.run(args.mid(2));
-        } catch (const platform::Error &error) {
-            std::fprintf(stderr, "orvalin-bank: %s\n", error.what());
+        } catch (const UsageError &error) {
+            return UsageFailure(QStringLiteral("%1 %2").arg(QLatin1String(command.name), error.what), Usage(command));
+        } catch (...) {
+            platform::WriteToConsole(
+                QStringLiteral("orvalin-bank：%1\n").arg(platform::ExceptionMessage(std::current_exception())), true);
             return 1;
         }
     }
-    platform::WriteToConsole(Help(), true);
-    return 2;
+    return UsageFailure(QStringLiteral("不认识的命令“%1”").arg(first), Help());
 }

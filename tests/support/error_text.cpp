@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 
+#include <QRegularExpression>
+
 QString ErrorText(const std::function<void()> &body)
 {
     try {
@@ -10,4 +12,13 @@ QString ErrorText(const std::function<void()> &body)
         return error.message();
     }
     return QStringLiteral("<no error>");
+}
+
+bool SaidInChinese(const QString &message, const QStringList &allowed)
+{
+    QString rest = message;
+    for (const QString &part : allowed)
+        rest.remove(part);
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    return !rest.contains(english) && rest.contains(QStringLiteral("请"));
 }

@@ -100,7 +100,7 @@ void Connection::Open()
     if (rc != SQLITE_OK) {
         const QString message = rc == SQLITE_NOTADB && rules_.refusedMessage
                                     ? rules_.refusedMessage(path_)
-                                    : QStringLiteral("%1: %2").arg(EngineMessage(db), path_);
+                                    : EngineMessage(db, path_);
         sqlite3_close_v2(db);
         RaiseError(message);
     }
@@ -110,13 +110,8 @@ void Connection::Open()
     try {
         // The rollback journal, deleted at the end of each transaction, so
         // nothing stays beside the database.
-        if (!rules_.readOnly) {
-            try {
-                ExecuteScript(db, "PRAGMA journal_mode=DELETE");
-            } catch (const Error &error) {
-                RaiseError(QStringLiteral("%1: %2").arg(error.message(), path_));
-            }
-        }
+        if (!rules_.readOnly)
+            ExecuteScript(db, "PRAGMA journal_mode=DELETE");
         if (rules_.checkAccess)
             rules_.checkAccess(*this);
     } catch (...) {

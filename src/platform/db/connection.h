@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
@@ -28,7 +29,9 @@ struct OpenRules {
     // A missing file is made, as a new empty database (only to make a new
     // bank); otherwise it is an error.
     bool create = false;
-    // Opened for reading only (checks of a file that must not change).
+    // Opened for reading only: nothing is ever written to the file (checks
+    // of a file that must not change, commands that only read, a file the
+    // user may not write).
     bool readOnly = false;
 };
 
@@ -57,6 +60,10 @@ public:
     const QString &Password() const { return password_; }
     void SetOpenRules(OpenRules rules); // while closed
 
+    // Keeps `guard` (a lock on the database's file, say) alive until the
+    // connection is given another guard or destroyed; an empty one lets go.
+    void KeepWithDatabase(std::shared_ptr<void> guard) { guard_ = std::move(guard); }
+
     void SetConnected(bool connected); // false closes, true opens
     bool Connected() const { return db_ != nullptr; }
 
@@ -78,6 +85,7 @@ private:
     QString path_;
     QString password_;
     OpenRules rules_;
+    std::shared_ptr<void> guard_;
     sqlite3 *db_ = nullptr;
 };
 
@@ -88,7 +96,7 @@ void OpenDefensively(sqlite3 *db);
 
 // Bounds the work of the statements run on `db` while it lives: one that
 // takes more than `thousands` thousand engine steps is interrupted (raising
-// the engine's "interrupted"). Checks of a file from elsewhere run under one,
+// the error for an interrupted step, EngineMessage). Checks of a file from elsewhere run under one,
 // so that a crafted file cannot hang them.
 class StepBudget {
 public:

@@ -1,11 +1,18 @@
 #include "platform/db/header_vfs.h"
 
+#include "platform/db/journal_check.h"
+
+#include <QFileInfo>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace platform::db {
 
@@ -13,11 +20,13 @@ namespace {
 
 constexpr char kSqliteMagic[kHeaderSize + 1] = "SQLite format 3"; // 15 letters and the NUL
 
-// Our VFS: the default VFS it passes everything to and the signature it maps.
+// Our VFS: the default VFS it passes everything to and the signatures it maps.
 struct HeaderVfs {
     sqlite3_vfs vfs;
     sqlite3_vfs *root;
     char signature[kHeaderSize];
+    bool readOnlyAccepted; // whether readOnlySignature opens read-only
+    char readOnlySignature[kHeaderSize];
 };
 
 // Our file object; the default VFS's file object follows it in memory.
@@ -26,6 +35,7 @@ struct HeaderFile {
     const char *signature; // of the VFS that opened it
     bool hasHeader;        // bytes 0-15 exist on disk
     const char *name;      // full path; SQLite keeps it valid until the file is closed
+    int lock;              // the lock SQLite holds on it (SQLITE_LOCK_...)
 };
 
 // The main files this process holds open through the shim. A bank that one
@@ -34,27 +44,44 @@ struct HeaderFile {
 // use, not at rest.
 class OpenBanks {
 public:
-    void Add(const char *name)
+    void Add(HeaderFile *file)
     {
         const std::lock_guard lock(mutex_);
-        names_.insert(name);
+        files_.emplace(file->name, file);
     }
-    void Remove(const char *name)
+    void Remove(HeaderFile *file)
     {
         const std::lock_guard lock(mutex_);
-        const auto it = names_.find(name);
-        if (it != names_.end())
-            names_.erase(it);
+        const auto [first, last] = files_.equal_range(file->name);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == file) {
+                files_.erase(it);
+                return;
+            }
+        }
     }
     bool Contains(const char *name)
     {
         const std::lock_guard lock(mutex_);
-        return names_.count(name) > 0;
+        return files_.count(name) > 0;
+    }
+    // The opening of the file `name` that holds SQLite's exclusive lock on
+    // it, as SQLite does while it plays a hot journal; null when none does.
+    // The file stays open while its connection works on the calling thread.
+    HeaderFile *ExclusiveHolder(const std::string &name)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto [first, last] = files_.equal_range(name);
+        for (auto it = first; it != last; ++it) {
+            if (it->second->lock == SQLITE_LOCK_EXCLUSIVE)
+                return it->second;
+        }
+        return nullptr;
     }
 
 private:
     std::mutex mutex_;
-    std::multiset<std::string> names_;
+    std::multimap<std::string, HeaderFile *> files_;
 };
 
 OpenBanks &HeldOpen()
@@ -73,6 +100,124 @@ sqlite3_vfs *Root(sqlite3_vfs *vfs)
     return static_cast<HeaderVfs *>(vfs->pAppData)->root;
 }
 
+// ---- hot journals that belong to another state of the file ----
+
+// The journals kept aside and not yet asked about.
+class KeptJournals {
+public:
+    void Add(JournalSetAside journal)
+    {
+        const std::lock_guard lock(mutex_);
+        journals_.append(std::move(journal));
+    }
+    QList<JournalSetAside> Take(const QString &database)
+    {
+        const QString wanted = QFileInfo(database).absoluteFilePath();
+        const std::lock_guard lock(mutex_);
+        QList<JournalSetAside> taken;
+        for (qsizetype i = 0; i < journals_.size();) {
+            if (QFileInfo(journals_.at(i).database).absoluteFilePath() == wanted)
+                taken.append(journals_.takeAt(i));
+            else
+                ++i;
+        }
+        return taken;
+    }
+
+private:
+    std::mutex mutex_;
+    QList<JournalSetAside> journals_;
+};
+
+KeptJournals &Kept()
+{
+    static KeptJournals journals;
+    return journals;
+}
+
+std::filesystem::path FsPath(const std::string &utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// A file opened read-only through the default VFS, read in pieces.
+class RootFileReader {
+public:
+    RootFileReader(sqlite3_vfs *root, const char *name)
+        : memory_((size_t(root->szOsFile) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)),
+          file_(reinterpret_cast<sqlite3_file *>(memory_.data()))
+    {
+        int flags = 0;
+        open_ = root->xOpen(root, name, file_, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL, &flags)
+                == SQLITE_OK;
+        if (open_ && file_->pMethods->xFileSize(file_, &size_) != SQLITE_OK)
+            size_ = -1;
+    }
+    ~RootFileReader()
+    {
+        if (open_ && file_->pMethods)
+            file_->pMethods->xClose(file_);
+    }
+    RootFileReader(const RootFileReader &) = delete;
+    RootFileReader &operator=(const RootFileReader &) = delete;
+
+    bool Usable() const { return open_ && size_ >= 0; }
+    sqlite3_int64 Size() const { return size_; }
+    bool Read(std::int64_t offset, int size, unsigned char *out) const
+    {
+        return file_->pMethods->xRead(file_, out, size, offset) == SQLITE_OK;
+    }
+
+private:
+    std::vector<std::max_align_t> memory_;
+    sqlite3_file *file_;
+    bool open_ = false;
+    sqlite3_int64 size_ = -1;
+};
+
+enum class JournalFate { Play, KeptAside, CannotKeepAside };
+
+// Called when SQLite asks whether the file `name` exists: when it is the
+// journal of a main file this process holds with the exclusive lock, SQLite
+// is about to play it (it takes that lock for nothing else while a journal
+// lies there). A journal that does not belong to the file is renamed aside.
+JournalFate KeepForeignJournalAside(sqlite3_vfs *root, const char *name)
+{
+    static const std::string kSuffix = "-journal";
+    const std::string journal = name;
+    if (journal.size() <= kSuffix.size() || journal.compare(journal.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return JournalFate::Play;
+    const std::string database = journal.substr(0, journal.size() - kSuffix.size());
+    HeaderFile *holder = HeldOpen().ExclusiveHolder(database);
+    if (!holder)
+        return JournalFate::Play;
+    const RootFileReader reader(root, name);
+    if (!reader.Usable())
+        return JournalFate::Play; // SQLite reports what is wrong with it
+    sqlite3_file *real = Real(&holder->base);
+    const bool belongs = JournalBelongsToDatabase(
+        [&reader](std::int64_t offset, int size, unsigned char *out) { return reader.Read(offset, size, out); },
+        reader.Size(),
+        [real](std::int64_t offset, int size, unsigned char *out) {
+            return real->pMethods->xRead(real, out, size, offset) == SQLITE_OK;
+        });
+    if (belongs)
+        return JournalFate::Play;
+
+    std::error_code error;
+    std::string keptAs = journal + ".foreign";
+    for (int n = 2; std::filesystem::exists(FsPath(keptAs), error) || error; ++n) {
+        if (error || n > 1000)
+            return JournalFate::CannotKeepAside;
+        keptAs = journal + ".foreign-" + std::to_string(n);
+    }
+    std::filesystem::rename(FsPath(journal), FsPath(keptAs), error);
+    if (error)
+        return JournalFate::CannotKeepAside;
+    Kept().Add({QString::fromStdString(database), QString::fromStdString(journal), QString::fromStdString(keptAs)});
+    return JournalFate::KeptAside;
+}
+
 int RealSize(sqlite3_file *real, sqlite3_int64 *size)
 {
     return real->pMethods->xFileSize(real, size);
@@ -84,7 +229,7 @@ int Close(sqlite3_file *file)
 {
     auto *header = reinterpret_cast<HeaderFile *>(file);
     if (header->name != nullptr)
-        HeldOpen().Remove(header->name);
+        HeldOpen().Remove(header);
     sqlite3_file *real = Real(file);
     return real->pMethods->xClose(real);
 }
@@ -161,13 +306,19 @@ int FileSize(sqlite3_file *file, sqlite3_int64 *size)
 int Lock(sqlite3_file *file, int lock)
 {
     sqlite3_file *real = Real(file);
-    return real->pMethods->xLock(real, lock);
+    const int rc = real->pMethods->xLock(real, lock);
+    if (rc == SQLITE_OK)
+        reinterpret_cast<HeaderFile *>(file)->lock = lock;
+    return rc;
 }
 
 int Unlock(sqlite3_file *file, int lock)
 {
     sqlite3_file *real = Real(file);
-    return real->pMethods->xUnlock(real, lock);
+    const int rc = real->pMethods->xUnlock(real, lock);
+    if (rc == SQLITE_OK)
+        reinterpret_cast<HeaderFile *>(file)->lock = lock;
+    return rc;
 }
 
 int CheckReservedLock(sqlite3_file *file, int *reserved)
@@ -246,7 +397,7 @@ const sqlite3_io_methods kMethods = {
 
 // ---- the VFS ----
 
-bool HeaderAccepted(sqlite3_file *real, int flags, const char *signature, bool *hasHeader)
+bool HeaderAccepted(sqlite3_file *real, int flags, const HeaderVfs &shim, bool *hasHeader)
 {
     sqlite3_int64 size = 0;
     if (RealSize(real, &size) != SQLITE_OK)
@@ -259,7 +410,10 @@ bool HeaderAccepted(sqlite3_file *real, int flags, const char *signature, bool *
     char header[kHeaderSize];
     if (real->pMethods->xRead(real, header, kHeaderSize, 0) != SQLITE_OK)
         return false;
-    return std::memcmp(header, signature, kHeaderSize) == 0;
+    if (std::memcmp(header, shim.signature, kHeaderSize) == 0)
+        return true;
+    return shim.readOnlyAccepted && (flags & SQLITE_OPEN_READONLY) != 0
+           && std::memcmp(header, shim.readOnlySignature, kHeaderSize) == 0;
 }
 
 int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
@@ -274,16 +428,18 @@ int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     if (rc != SQLITE_OK)
         return rc;
     auto *header = reinterpret_cast<HeaderFile *>(file);
-    header->signature = static_cast<HeaderVfs *>(vfs->pAppData)->signature;
+    const HeaderVfs &shim = *static_cast<HeaderVfs *>(vfs->pAppData);
+    header->signature = shim.signature;
     header->name = name;
     header->hasHeader = false;
+    header->lock = SQLITE_LOCK_NONE;
     const bool held = name != nullptr && HeldOpen().Contains(name);
-    if (!HeaderAccepted(real, flags, header->signature, &header->hasHeader) && !held) {
+    if (!HeaderAccepted(real, flags, shim, &header->hasHeader) && !held) {
         real->pMethods->xClose(real);
         return SQLITE_NOTADB;
     }
     if (name != nullptr)
-        HeldOpen().Add(name);
+        HeldOpen().Add(header);
     file->pMethods = &kMethods;
     return SQLITE_OK;
 }
@@ -295,7 +451,19 @@ int Delete(sqlite3_vfs *vfs, const char *name, int syncDir)
 
 int Access(sqlite3_vfs *vfs, const char *name, int flags, int *result)
 {
-    return Root(vfs)->xAccess(Root(vfs), name, flags, result);
+    const int rc = Root(vfs)->xAccess(Root(vfs), name, flags, result);
+    if (rc != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || !*result)
+        return rc;
+    switch (KeepForeignJournalAside(Root(vfs), name)) {
+    case JournalFate::Play:
+        return SQLITE_OK;
+    case JournalFate::KeptAside:
+        *result = 0; // SQLite goes on with the database as it is
+        return SQLITE_OK;
+    case JournalFate::CannotKeepAside:
+        return SQLITE_IOERR_ACCESS; // neither played nor lost: the opening fails
+    }
+    return rc;
 }
 
 int FullPathname(sqlite3_vfs *vfs, const char *name, int size, char *out)
@@ -356,7 +524,13 @@ int CurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *now)
 
 } // namespace
 
-const char *RegisterHeaderVfs(const char *name, const char (&signature)[kHeaderSize])
+QList<JournalSetAside> TakeJournalsSetAside(const QString &database)
+{
+    return Kept().Take(database);
+}
+
+const char *RegisterHeaderVfs(const char *name, const char (&signature)[kHeaderSize],
+                              const char *readOnlySignature)
 {
     sqlite3_initialize();
     static std::mutex registering;
@@ -368,6 +542,9 @@ const char *RegisterHeaderVfs(const char *name, const char (&signature)[kHeaderS
     sqlite3_vfs *root = sqlite3_vfs_find(nullptr);
     shim->root = root;
     std::memcpy(shim->signature, signature, kHeaderSize);
+    shim->readOnlyAccepted = readOnlySignature != nullptr;
+    if (readOnlySignature)
+        std::memcpy(shim->readOnlySignature, readOnlySignature, kHeaderSize);
     sqlite3_vfs &vfs = shim->vfs;
     vfs.iVersion = 2;
     vfs.szOsFile = int(sizeof(HeaderFile)) + root->szOsFile;

@@ -46,9 +46,7 @@ std::unique_ptr<Statement> Query::Prepare() const
     auto statement = std::make_unique<Statement>(connection_, SQL());
     const int parameters = statement->ParameterCount();
     if (values_.size() > parameters)
-        RaiseError(QStringLiteral("The statement takes %1 values, %2 were given")
-                       .arg(parameters)
-                       .arg(values_.size()));
+        RaiseStatementFault(QStringLiteral("语句要 %1 个值，给了 %2 个").arg(parameters).arg(values_.size()));
     for (int i = 0; i < values_.size(); ++i)
         statement->Bind(i + 1, values_.at(i));
     return statement;
@@ -118,7 +116,7 @@ void Query::ExecSQL()
 void Query::RequireActive() const
 {
     if (!result_)
-        RaiseError(QStringLiteral("The query is not open"));
+        RaiseStatementFault(QStringLiteral("查询还没有打开"));
 }
 
 int Query::RecordCount()

@@ -77,8 +77,13 @@ private:
 // of interest (schema scripts, transaction control, pragmas).
 void ExecuteScript(sqlite3 *db, const char *sql);
 
-// The engine's current error message of `db` as text; a database held by
-// another connection is said in Chinese, for the player.
-QString EngineMessage(sqlite3 *db);
+// The engine's current error of `db`, said in Chinese for the player: what
+// went wrong and what to do, naming the database file (`path`, or the file
+// `db` has open) where the file is the matter. Never the engine's English.
+QString EngineMessage(sqlite3 *db, const QString &path = {});
+
+// Raises the error for a statement the program itself got wrong (`what`
+// says how): a fault of the program, said as such.
+[[noreturn]] void RaiseStatementFault(const QString &what);
 
 } // namespace platform::db

@@ -86,9 +86,9 @@ public:
     // Shows the window modally and returns when it is hidden again.
     void ShowModal();
 
-    // The window this one belongs to: whenever it is shown it is transient
-    // for it, so the window manager keeps it above its owner, also when the
-    // owner stays on top of every other window.
+    // The window this one belongs to: whenever it is shown it is a dialog
+    // transient for it, so the window manager keeps it above its owner, also
+    // when the owner stays on top of every other window.
     void SetOwner(QWidget *owner);
     QWidget *Owner() const;
 

@@ -6,6 +6,7 @@
 #include "platform/skin/title_bar.h"
 
 #include "platform/handler_guard.h"
+#include "platform/place_holder.h"
 #include "platform/tray.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ struct SkinWindow::Impl {
 
     QEventLoop *modalLoop = nullptr;
     QPointer<QWidget> owner;
+    PlaceHolder *placeHolder = nullptr; // keeps a centred window centred while it is mapped
 };
 
 SkinWindow::SkinWindow(SkinStyle style, QWidget *parent)
@@ -98,6 +100,7 @@ SkinWindow::SkinWindow(SkinStyle style, QWidget *parent)
     pal.setColor(QPalette::Window, BackgroundColor(style));
     setPalette(pal);
 
+    d->placeHolder = new PlaceHolder(this);
     d->client = new QWidget(this);
     d->client->setObjectName(QStringLiteral("suiForm1"));
     d->client->setAutoFillBackground(true);
@@ -190,6 +193,17 @@ void SkinWindow::SetShowHandler(std::function<void()> handler)
 void SkinWindow::SetOwner(QWidget *owner)
 {
     d->owner = owner;
+    // A window with an owner is a dialog: on X11 only a dialog's owner
+    // reaches the window manager (WM_TRANSIENT_FOR), which then keeps it
+    // above the owner, in the owner's layer. Changing the type hides a
+    // shown window; it comes back.
+    const Qt::WindowType type = owner != nullptr ? Qt::Dialog : Qt::Window;
+    if (windowType() == type)
+        return;
+    const bool visible = isVisible();
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+    if (visible)
+        show();
 }
 
 QWidget *SkinWindow::Owner() const
@@ -225,7 +239,7 @@ void SkinWindow::CentreOnScreen()
     const QRect area = WorkArea(this);
     QRect r(QPoint(), size());
     r.moveCenter(area.center());
-    move(KeepInside(r, area));
+    d->placeHolder->Hold(KeepInside(r, area));
 }
 
 void SkinWindow::CentreOver(const QWidget *other)
@@ -234,10 +248,13 @@ void SkinWindow::CentreOver(const QWidget *other)
         CentreOnScreen();
         return;
     }
-    const QRect otherRect(other->mapToGlobal(QPoint(0, 0)), other->size());
+    // Frame on frame: a window with a title bar of the window manager's is
+    // centred as the player sees it.
+    const QRect otherRect = other->isWindow() ? other->frameGeometry()
+                                              : QRect(other->mapToGlobal(QPoint(0, 0)), other->size());
     QRect r(QPoint(), size());
     r.moveCenter(otherRect.center());
-    move(KeepInside(r, WorkArea(other)));
+    d->placeHolder->Hold(KeepInside(r, WorkArea(other)));
 }
 
 void SkinWindow::ToggleMaximized()

@@ -31,7 +31,11 @@ const QString kOpenBank = QStringLiteral("“%1”就是正在使用的题库，
 const QString kOneFile = QStringLiteral("一次只能合并一个文件，请只拖入一个文件。");
 const QString kBusy = QStringLiteral("正在合并题库，请等它完成后再合并下一个文件。");
 const QString kDone = QStringLiteral("合并完毕：新增%1条，跳过%2条（题库中已有或重复）。");
+const QString kLinesWithoutPlus = QStringLiteral("另有%1行没有“+”，没有读入。");
 const QString kFailed = QStringLiteral("没有合并任何题目：%1");
+
+// How long a closing window waits for a merge it has told to stop.
+constexpr int kStopWaitMs = 3000;
 
 // A merge's pages stay in memory until it commits; written to the bank
 // before, they would lock the program's own searches out meanwhile.
@@ -64,6 +68,15 @@ int StopRequested(void *stop)
 
 } // namespace
 
+// What the merge's thread and the window share: the stop request and the
+// outcome, read by the window once the thread has finished.
+struct BankMergeAction::Run {
+    std::atomic<bool> stop{false};
+    MergeResult result;
+    int linesWithoutPlus = 0;
+    QString error; // empty when the merge was made
+};
+
 BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *window)
     : QObject(window), connection_(connection), window_(window), action_(new QAction(kMergeText, this))
 {
@@ -84,9 +97,17 @@ BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *
 
 BankMergeAction::~BankMergeAction()
 {
-    stop_ = true;
-    if (thread_ != nullptr)
-        thread_->wait();
+    if (thread_ == nullptr)
+        return;
+    run_->stop = true;
+    if (thread_->wait(kStopWaitMs)) {
+        delete thread_;
+        return;
+    }
+    // The thread holds everything it uses; it deletes itself if the event
+    // loop still runs when it ends, and ends with the process otherwise.
+    thread_->disconnect(this);
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
 }
 
 void BankMergeAction::ChooseFile()
@@ -116,50 +137,52 @@ bool BankMergeAction::MergeFile(const QString &path)
 }
 
 // Reading a large bank and storing its rows take seconds: both run on a
-// thread of their own, on a connection of its own to the bank, and the
-// outcome comes back queued to this object's thread.
+// thread of their own, on a connection of its own to the bank. Whatever the
+// thread meets, an error or anything else thrown, becomes the outcome's
+// message; the outcome is taken up on this object's thread when the thread
+// has finished.
 void BankMergeAction::Start(const QString &path)
 {
     action_->setEnabled(false);
-    stop_ = false;
-    thread_ = QThread::create([this, path, connectionString = connection_.ConnectionString()] {
-        int added = 0;
-        int skipped = 0;
-        QString error;
+    run_ = std::make_shared<Run>();
+    thread_ = QThread::create([run = run_, path, connectionString = connection_.ConnectionString()] {
         try {
             const MergeSource source = ReadMergeSource(path);
+            run->linesWithoutPlus = source.linesWithoutPlus;
             platform::db::Connection connection;
             connection.SetConnectionString(connectionString);
             connection.SetOpenRules(BankOpenRules());
             connection.EnsureOpen();
             platform::db::ExecuteScript(connection.Handle(), kMergeCache);
-            sqlite3_progress_handler(connection.Handle(), 1000, StopRequested, &stop_);
-            const MergeResult result = MergeRows(connection, source.rows);
+            sqlite3_progress_handler(connection.Handle(), 1000, StopRequested, &run->stop);
+            run->result = MergeRows(connection, source.rows);
             sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
-            added = result.added;
-            skipped = result.skipped;
-        } catch (const platform::Error &e) {
-            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            run->error = platform::ExceptionMessage(std::current_exception());
         }
-        QMetaObject::invokeMethod(
-            this, [this, added, skipped, error] { Report(added, skipped, error); }, Qt::QueuedConnection);
     });
     thread_->setObjectName(QStringLiteral("bank merge"));
+    connect(thread_, &QThread::finished, this, [this] { platform::RunGuarded([this] { Report(); }); });
     thread_->start(QThread::LowPriority);
     emit Started(path);
 }
 
-void BankMergeAction::Report(int added, int skipped, const QString &error)
+void BankMergeAction::Report()
 {
-    thread_->wait();
+    thread_->wait(); // finished is sent just before the thread's very end
     delete thread_;
     thread_ = nullptr;
+    const std::shared_ptr<Run> run = std::move(run_);
     action_->setEnabled(true);
-    if (error.isEmpty())
-        platform::ShowMessage(kDone.arg(added).arg(skipped));
-    else
-        platform::ShowErrorBox(kFailed.arg(error));
-    if (added > 0)
+    if (!run->error.isEmpty()) {
+        platform::ShowErrorBox(kFailed.arg(run->error));
+    } else {
+        QString said = kDone.arg(run->result.added).arg(run->result.skipped);
+        if (run->linesWithoutPlus > 0)
+            said += kLinesWithoutPlus.arg(run->linesWithoutPlus);
+        platform::ShowMessage(said);
+    }
+    if (run->result.added > 0)
         emit QuestionsChanged();
     emit Finished();
 }

@@ -10,7 +10,7 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
+#include <memory>
 
 class QAction;
 class QThread;
@@ -29,7 +29,9 @@ public:
     // before) as files to merge into the bank `connection` is open on;
     // lives as long as `window`.
     BankMergeAction(platform::db::Connection &connection, QWidget *window);
-    // Stops a merge still running (it changes nothing) and waits for it.
+    // Stops a merge still running (it changes nothing) and waits for it
+    // briefly: a merge stuck in reading its file is left to end with the
+    // program rather than hold the closing window.
     ~BankMergeAction() override;
 
     // "合并题库": asks for a file, then merges it (MergeFile).
@@ -53,15 +55,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Run;
+
     void ChooseFile();
     void Start(const QString &path);
-    void Report(int added, int skipped, const QString &error);
+    void Report();
 
     platform::db::Connection &connection_;
     QWidget *window_;
     QAction *action_;
     QThread *thread_ = nullptr;
-    std::atomic<bool> stop_{false};
+    // Shared with the merge's thread, which may outlive this object.
+    std::shared_ptr<Run> run_;
 };
 
 } // namespace questionbank

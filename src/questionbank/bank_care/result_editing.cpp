@@ -5,7 +5,7 @@
 #include "questionbank/dialogs/Frmadd.h"
 #include "questionbank/bank_care/result_list_actions.h"
 
-#include <QShortcut>
+#include <QAction>
 #include <QWidget>
 
 namespace questionbank {
@@ -14,6 +14,7 @@ namespace {
 
 const QString kDeleteQuestion = QStringLiteral("确定删除这道题吗？");
 const QStringList kDeleteButtons = {QStringLiteral("确定"), QStringLiteral("取消")};
+const QString kUndoText = QStringLiteral("撤销删除");
 
 } // namespace
 
@@ -27,10 +28,15 @@ ResultEditing::ResultEditing(platform::db::Connection &connection, const QList<Q
     connect(actions_, &ResultListActions::DeleteRequested, this,
             [this](int line) { platform::RunGuarded([&] { DeleteLine(line); }); });
     // On the whole window; an edit box with the focus keeps Ctrl+Z for its
-    // own text.
-    auto *undo = new QShortcut(QKeySequence::Undo, window, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    undo->setObjectName(QStringLiteral("UndoDelete"));
-    connect(undo, &QShortcut::activated, this, [this] { platform::RunGuarded([this] { UndoDelete(); }); });
+    // own text (a window may let it pass when the box has nothing to undo).
+    undoAction_ = new QAction(kUndoText, this);
+    undoAction_->setObjectName(QStringLiteral("UndoDelete"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    undoAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    undoAction_->setEnabled(false);
+    window->addAction(undoAction_);
+    actions_->AddMenuAction(undoAction_);
+    connect(undoAction_, &QAction::triggered, this, [this] { platform::RunGuarded([this] { UndoDelete(); }); });
 }
 
 ResultEditing::~ResultEditing() = default;
@@ -50,13 +56,22 @@ void ResultEditing::DeleteLine(int line)
     if (!shown || platform::AskQuestion(kDeleteQuestion, kDeleteButtons) != 0)
         return;
     undo_->Delete(shown->id);
+    undoAction_->setEnabled(CanUndo());
     emit Changed(line, true);
+    emit Deleted();
 }
 
 void ResultEditing::UndoDelete()
 {
-    if (undo_->Undo())
+    const bool undone = undo_->Undo();
+    undoAction_->setEnabled(CanUndo());
+    if (undone)
         emit Changed(-1, true);
+}
+
+bool ResultEditing::CanUndo() const
+{
+    return undo_->CanUndo();
 }
 
 } // namespace questionbank

@@ -3,9 +3,10 @@
 // Correcting and deleting the questions a result list shows, and putting
 // deleted ones back, for every window that lists questions (the search
 // page, the quick-lookup window): "修改题目" (F2) opens the add-question form
-// on the line's row, "删除题目" (Delete) asks once and deletes it, and Ctrl+Z
-// within the window puts the latest deleted row back. After each change the
-// window searches again (Changed), so that its lines are the bank's.
+// on the line's row, "删除题目" (Delete) asks once and deletes it, and
+// "撤销删除" (Ctrl+Z within the window, also in the lists' menu) puts the
+// latest deleted row back. After each change the window searches again
+// (Changed), so that its lines are the bank's.
 
 #include "questionbank/store/bank_edit.h"
 
@@ -16,6 +17,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QAction;
 class QWidget;
 class TFormAdd;
 
@@ -43,6 +45,9 @@ public:
     void SetEditForm(TFormAdd *form) { editForm_ = form; }
     // The lists' menu, for actions of the window's own.
     ResultListActions *Actions() const { return actions_; }
+    // "撤销删除" (Ctrl+Z), enabled while a deleted row can be put back; for
+    // the window's own menus too.
+    QAction *UndoAction() const { return undoAction_; }
 
     // "修改题目": the form, above the window, filled with the line's row.
     void EditLine(int line);
@@ -50,18 +55,22 @@ public:
     void DeleteLine(int line);
     // Ctrl+Z: puts the latest deleted row back, if any.
     void UndoDelete();
+    bool CanUndo() const;
 
 signals:
     // The bank changed under the lists: search again, keeping line `line`
     // selected (-1: the line selected now). `countChanged` when rows were
     // deleted or put back.
     void Changed(int line, bool countChanged);
+    // A row was deleted (after Changed): the window may say how to undo it.
+    void Deleted();
 
 private:
     QWidget *window_;
     LineRow lineRow_;
     ResultListActions *actions_;
     std::unique_ptr<DeletionUndo> undo_;
+    QAction *undoAction_ = nullptr;
     TFormAdd *editForm_ = nullptr;
 };
 

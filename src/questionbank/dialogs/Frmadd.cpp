@@ -11,6 +11,7 @@
 #include "questionbank/store/bank_edit.h"
 #include "questionbank/store/duplicate_rows.h"
 
+#include <QShortcut>
 
 namespace {
 
@@ -29,6 +30,9 @@ const QString kAddCaption = QStringLiteral("增加题库");
 const QString kEditCaption = QStringLiteral("修改题目");
 const QString kStoreAnyway = QStringLiteral("仍然保存");
 const QString kSkipDuplicates = QStringLiteral("跳过重复");
+const QString kDropChanges = QStringLiteral("题目或答案已经改动，关闭并放弃这些改动吗？");
+const QString kDropText = QStringLiteral("放弃修改");
+const QString kKeepEditing = QStringLiteral("继续编辑");
 
 platform::SkinButton *MakeButton(QWidget *parent, const char *name, const QString &caption, int left)
 {
@@ -91,6 +95,11 @@ TFormAdd::TFormAdd(platform::db::Connection &connection, QWidget *mainWindow)
     platform::Bind(suiButton2, &QPushButton::clicked, this, &TFormAdd::suiButton2Click);
     platform::Bind(suiButton3, &QPushButton::clicked, this, &TFormAdd::suiButton3Click);
     platform::Bind(suiButton4, &QPushButton::clicked, this, &TFormAdd::suiButton4Click);
+
+    // Esc anywhere in the form, as in any dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+    escape->setObjectName(QStringLiteral("EscapeKey"));
+    connect(escape, &QShortcut::activated, this, [this] { platform::RunGuarded([this] { EscapePress(); }); });
 }
 
 TFormAdd::~TFormAdd() = default;
@@ -108,10 +117,29 @@ void TFormAdd::FormShow(QObject *)
         // The memo's lines are the question's lines, CR LF between them.
         MemoQ->setPlainText(QString(editedRow_.question).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EdtA->setText(editedRow_.answer);
-        return;
+    } else {
+        MemoQ->setPlainText(givenQuestion_);
+        EdtA->clear();
     }
-    MemoQ->clear();
-    EdtA->clear();
+    shownQuestion_ = MemoQ->Text();
+    shownAnswer_ = EdtA->text();
+    // With the question given, the answer is what is left to type.
+    if (IsEditing() || !givenQuestion_.isEmpty())
+        EdtA->setFocus(Qt::OtherFocusReason);
+    else
+        MemoQ->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFormAdd::Changed() const
+{
+    return MemoQ->Text() != shownQuestion_ || EdtA->text() != shownAnswer_;
+}
+
+void TFormAdd::EscapePress()
+{
+    if (Changed() && platform::AskQuestion(kDropChanges, {kDropText, kKeepEditing}, 1) != 0)
+        return;
+    close();
 }
 
 void TFormAdd::SetEditing(qint64 id)
@@ -130,6 +158,21 @@ void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, 
         return;
     editedRow_ = row;
     SetEditing(id);
+    ShowModalOver(over);
+    SetEditing(0);
+}
+
+void TFormAdd::ShowModalToAdd(const QString &question, QWidget *over)
+{
+    if (isVisible())
+        return;
+    givenQuestion_ = question;
+    ShowModalOver(over);
+    givenQuestion_.clear();
+}
+
+void TFormAdd::ShowModalOver(QWidget *over)
+{
     // Transient for the window it opens from, so that a window kept on top
     // of the others (the quick-lookup window) cannot hide it.
     QWidget *owner = Owner();
@@ -139,7 +182,6 @@ void TFormAdd::ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, 
     ShowModal();
     shownOver_ = nullptr;
     SetOwner(owner);
-    SetEditing(0);
 }
 
 bool TFormAdd::ConfirmNewQuestion(const questionbank::QuestionRow &row)
@@ -178,6 +220,8 @@ void TFormAdd::suiButton1Click(QObject *)
         return;
     MemoQ->clear();
     EdtA->clear();
+    shownQuestion_.clear();
+    shownAnswer_.clear();
 }
 
 // "保存": saves and closes; the boxes are emptied the next time it shows.

@@ -2,7 +2,8 @@
 
 // The add-question dialog "增加题库": stores one question with its answer per
 // save; its button "批量导入" opens the batch import dialog. The same form,
-// captioned "修改题目", corrects one stored question.
+// captioned "修改题目", corrects one stored question. Esc closes it; when the
+// boxes were changed, it asks once before their texts are dropped.
 
 #include "platform/skin/skin.h"
 #include "questionbank/store/bank_file.h"
@@ -48,6 +49,15 @@ public:
     // add dialog again.
     void ShowModalToEdit(qint64 id, const questionbank::QuestionRow &row, QWidget *over = nullptr);
     bool IsEditing() const { return editedId_ != 0; }
+    // Shows the add dialog modally with `question` in its question box and
+    // the focus in the answer box, above and centred over `over`.
+    void ShowModalToAdd(const QString &question, QWidget *over);
+
+    // Esc: closes the form, after asking once when its boxes were changed
+    // ("放弃修改" closes, "继续编辑" keeps it open).
+    void EscapePress();
+    // Whether the boxes hold other texts than when the form was shown.
+    bool Changed() const;
 
 signals:
     // A save, a correction or an import stored something.
@@ -61,10 +71,16 @@ private:
     // and the player chooses to skip it.
     bool ConfirmNewQuestion(const questionbank::QuestionRow &row);
     void SetEditing(qint64 id);
+    // Shows the form modally over `over` (when given), transient for it.
+    void ShowModalOver(QWidget *over);
 
     TFormDao *FormDao = nullptr;
     QWidget *mainWindow_;
     QWidget *shownOver_ = nullptr; // the window a correction was opened from
     qint64 editedId_ = 0; // the row being corrected; 0 while adding
     questionbank::QuestionRow editedRow_;
+    QString givenQuestion_; // the question the add dialog opens with
+    // The boxes' texts as the form showed them.
+    QString shownQuestion_;
+    QString shownAnswer_;
 };

@@ -70,10 +70,11 @@ TFormDao::TFormDao(platform::db::Connection &connection, QWidget *parent)
     resize(kWindowSize);
     setMinimumWidth(150);
 
-    // Each showing centres the dialog on the screen and resets it; coming
-    // back from the tray is not a showing, so the box keeps its lines.
+    // Each showing centres the dialog over the window it opens from (on the
+    // screen without one) and resets it; coming back from the tray is not a
+    // showing, so the box keeps its lines.
     SetShowHandler([this] {
-        CentreOnScreen();
+        CentreOver(Owner());
         FormShow(this);
     });
 

@@ -33,6 +33,8 @@ QVariant LookupResultModel::data(const QModelIndex &index, int role) const
         return hit.question;
     case AnswerRole:
         return hit.answer;
+    case SecondaryRole:
+        return index.row() > 0 || bestIsGuess_;
     default:
         return {};
     }
@@ -42,19 +44,31 @@ void LookupResultModel::SetHits(QList<questionbank::LookupHit> hits)
 {
     beginResetModel();
     hits_ = std::move(hits);
+    bestIsGuess_ = false;
     endResetModel();
+}
+
+void LookupResultModel::SetBestIsGuess(bool guess)
+{
+    if (bestIsGuess_ == guess)
+        return;
+    bestIsGuess_ = guess;
+    if (!hits_.isEmpty())
+        emit dataChanged(index(0), index(0), {SecondaryRole});
 }
 
 LookupResultDelegate::LookupResultDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-QFont LookupResultDelegate::AnswerFont(const QFont &base) const
+// The best answer 1.25 times the list's font, a secondary one 1.1 times.
+QFont LookupResultDelegate::AnswerFont(const QFont &base, bool secondary) const
 {
     QFont font = base;
     font.setBold(true);
+    const double scale = secondary ? 1.1 : 1.25;
     if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * 5 / 4);
+        font.setPixelSize(int(font.pixelSize() * scale));
     else
-        font.setPointSizeF(font.pointSizeF() * 1.25);
+        font.setPointSizeF(font.pointSizeF() * scale);
     return font;
 }
 
@@ -69,11 +83,14 @@ void LookupResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
+    const bool secondary = index.data(LookupResultModel::SecondaryRole).toBool();
+    const QPalette::ColorRole textRole = selected    ? QPalette::HighlightedText
+                                         : secondary ? QPalette::PlaceholderText
+                                                     : QPalette::Text;
     const QRect area = option.rect.adjusted(kPadding, 0, -kPadding, 0);
 
     painter->save();
-    const QFont answerFont = AnswerFont(option.font);
+    const QFont answerFont = AnswerFont(option.font, secondary);
     const QFontMetrics answerMetrics(answerFont);
     const QString answer = answerMetrics.elidedText(index.data(LookupResultModel::AnswerRole).toString(),
                                                     Qt::ElideRight, int(area.width() * kAnswerShare));

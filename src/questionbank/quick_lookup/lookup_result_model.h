@@ -1,7 +1,9 @@
 #pragma once
 
 // The quick-lookup window's result list: one item per lookup hit, the answer
-// drawn large and bold beside its question (LookupResultDelegate).
+// drawn large and bold beside its question (LookupResultDelegate). The best
+// match stands out; the lower-ranked ones, and a best match that is only a
+// guess, look secondary (grey, the answer less large).
 
 #include "questionbank/store/question_lookup.h"
 
@@ -11,7 +13,11 @@
 class LookupResultModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { QuestionRole = Qt::UserRole + 1, AnswerRole };
+    enum Role {
+        QuestionRole = Qt::UserRole + 1,
+        AnswerRole,
+        SecondaryRole // bool: drawn as a secondary result
+    };
 
     explicit LookupResultModel(QObject *parent = nullptr);
 
@@ -22,9 +28,12 @@ public:
 
     void SetHits(QList<questionbank::LookupHit> hits);
     const QList<questionbank::LookupHit> &Hits() const { return hits_; }
+    // Whether the first hit is only a guess (then it looks secondary too).
+    void SetBestIsGuess(bool guess);
 
 private:
     QList<questionbank::LookupHit> hits_;
+    bool bestIsGuess_ = false;
 };
 
 // Draws an item as its answer (bold, larger) followed by its question, cut
@@ -37,5 +46,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    QFont AnswerFont(const QFont &base) const;
+    QFont AnswerFont(const QFont &base, bool secondary = false) const;
 };

@@ -4,11 +4,19 @@
 
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
+#include "platform/place_holder.h"
+#include "questionbank/answering/best_answer.h"
 #include "questionbank/bank_care/bank_merge_action.h"
-#include "questionbank/quick_lookup/lookup_result_model.h"
+#include "questionbank/quick_lookup/clipboard_follower.h"
 #include "questionbank/bank_care/result_editing.h"
 #include "questionbank/bank_care/result_list_actions.h"
+#include "questionbank/dialogs/Frmadd.h"
+#include "questionbank/quick_lookup/answer_bubble.h"
+#include "questionbank/quick_lookup/lookup_result_model.h"
+#include "questionbank/quick_lookup/window_place.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,7 +29,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,8 +40,12 @@ namespace {
 
 // ---- geometry ----
 const QSize kDefaultSize{360, 240};
-const QSize kMinimumSize{240, 160};
 constexpr int kMargin = 4;
+// The status line always holds this many lines, so that the rows above it
+// stay where they are whatever it says.
+constexpr int kStatusLines = 2;
+// A moved or resized window's place is saved this long after it stops.
+constexpr int kPlaceSavingMs = 300;
 
 // ---- texts ----
 const char *const kCaption = "速查";
@@ -40,6 +55,8 @@ const char *const kPinText = "置顶";
 const char *const kPinTip = "窗口总在其他窗口之上";
 const char *const kResultsName = "速查结果";
 const char *const kFollowText = "跟随剪贴板";
+const char *const kFollowTip = "窗口显示时，查找复制的文字；复制的图片（截图）会被读题";
+const char *const kFollowSelectionText = "跟随鼠标选中的文字";
 const char *const kHotkeyText = "热键：";
 const char *const kHotkeyName = "速查热键";
 const char *const kNothingFound = "没有找到匹配的题目";
@@ -51,16 +68,59 @@ const char *const kHotkeyUnavailable = "此桌面不支持全局热键：可为�
 const char *const kMenuText = "菜单";
 const char *const kMenuTip = "题库维护：合并题库（也可把题库或题目文件拖到本窗口）";
 const char *const kMerging = "正在合并“%1”，完成后会告诉你新增了多少条……";
+const char *const kDeleted = "已删除，Ctrl+Z 撤销";
+const char *const kAddQuestionText = "把这道题加入题库";
+const char *const kAddQuestionTip = "打开“增加题库”，题目就是搜索框里的文字";
+const char *const kAnswerLineName = "最佳答案";
+const char *const kBubbleText = "在游戏上显示答案气泡";
+const char *const kBubblePlaceText = "答案气泡的位置";
+const char *const kCompactText = "紧凑模式（只显示搜索框和最佳答案）";
+struct PlaceText {
+    questionbank::BubblePlace place;
+    const char *text;
+};
+const PlaceText kBubblePlaceTexts[] = {
+    {questionbank::BubblePlace::NearReading, "读题区域旁边"},
+    {questionbank::BubblePlace::TopLeft, "屏幕左上角"},
+    {questionbank::BubblePlace::TopRight, "屏幕右上角"},
+    {questionbank::BubblePlace::BottomLeft, "屏幕左下角"},
+    {questionbank::BubblePlace::BottomRight, "屏幕右下角"},
+};
 
 // ---- settings ----
-const QString kGeometryKey = QStringLiteral("lookup/geometry");
+const QString kGeometryKey = QStringLiteral("lookup/geometry"); // older versions' place and size
+const QString kFramePlaceKey = QStringLiteral("lookup/framePlace");
+const QString kSizeKey = QStringLiteral("lookup/size");
+const QString kBubbleKey = QStringLiteral("lookup/bubble");
+const QString kBubblePlaceKey = QStringLiteral("lookup/bubblePlace");
+const QString kCompactKey = QStringLiteral("lookup/compact");
 const QString kPinnedKey = QStringLiteral("lookup/pinned");
 const QString kFollowKey = QStringLiteral("lookup/followClipboard");
+const QString kFollowSelectionKey = QStringLiteral("lookup/followSelection");
 const QString kHotkeyKey = QStringLiteral("lookup/hotkey");
 
 QString Text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+QList<QRect> ScreenAreas()
+{
+    QList<QRect> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+// Whether another program has the keyboard: none of this program's windows
+// is the active one.
+bool AnotherProgramHasFocus()
+{
+    return QApplication::activeWindow() == nullptr;
 }
 
 } // namespace
@@ -72,20 +132,31 @@ LookupWindow::LookupWindow(platform::db::Connection &connection, QSettings &sett
 {
     setObjectName(QStringLiteral("FormLookup"));
     setWindowTitle(Text(kCaption));
-    setMinimumSize(kMinimumSize);
     BuildControls();
     BuildBankCare();
+    // A window of its own, not a child of this one: it shows while this
+    // window is hidden or minimized too.
+    bubble_ = new questionbank::AnswerBubble;
+    BuildMenu();
+    placeSaving_ = new QTimer(this);
+    placeSaving_->setSingleShot(true);
+    placeSaving_->setInterval(kPlaceSavingMs);
+    connect(placeSaving_, &QTimer::timeout, this, [this] { SavePlace(); });
+    placeHolder_ = new platform::PlaceHolder(this);
 
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
-            [this] { platform::RunGuarded([this] { ShowForTyping(); }); });
+            [this] { platform::RunGuarded([this] { ToggleForTyping(); }); });
     hotkeySetting_ = std::make_unique<questionbank::HotkeySetting>(
         *hotkey_, settings_, kHotkeyKey, kDefaultHotkey,
         questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
     RestoreSettings();
 }
 
-LookupWindow::~LookupWindow() = default;
+LookupWindow::~LookupWindow()
+{
+    delete bubble_;
+}
 
 void LookupWindow::BuildControls()
 {
@@ -117,6 +188,7 @@ void LookupWindow::BuildControls()
     FollowClipboard = new QCheckBox(Text(kFollowText), this);
     FollowClipboard->setObjectName(QStringLiteral("FollowClipboard"));
     FollowClipboard->setAccessibleName(Text(kFollowText));
+    FollowClipboard->setToolTip(Text(kFollowTip));
 
     HotkeyLabel = new QLabel(Text(kHotkeyText), this);
     HotkeyLabel->setObjectName(QStringLiteral("HotkeyLabel"));
@@ -129,9 +201,27 @@ void LookupWindow::BuildControls()
     StatusLine = new QLabel(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     StatusLine->setWordWrap(true);
+    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = StatusLine->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     StatusLine->setPalette(palette);
+
+    addQuestion_ = new QPushButton(Text(kAddQuestionText), this);
+    addQuestion_->setObjectName(QStringLiteral("AddQuestionButton"));
+    addQuestion_->setAccessibleName(Text(kAddQuestionText));
+    addQuestion_->setToolTip(Text(kAddQuestionTip));
+    addQuestion_->setAutoDefault(false);
+    addQuestion_->hide();
+
+    answerLine_ = new QLabel(this);
+    answerLine_->setObjectName(QStringLiteral("AnswerLine"));
+    answerLine_->setAccessibleName(Text(kAnswerLineName));
+    answerLine_->setTextFormat(Qt::PlainText);
+    QFont answerFont = answerLine_->font();
+    answerFont.setBold(true);
+    answerFont.setPointSizeF(answerFont.pointSizeF() * 1.3);
+    answerLine_->setFont(answerFont);
+    answerLine_->hide();
 
     MenuButton = new QToolButton(this);
     MenuButton->setObjectName(QStringLiteral("MenuButton"));
@@ -145,18 +235,41 @@ void LookupWindow::BuildControls()
     searchRow->addWidget(SearchBox, 1);
     searchRow->addWidget(PinButton);
     searchRow->addWidget(MenuButton);
-    toolRow_ = new QHBoxLayout;
+    toolBar_ = new QWidget(this);
+    toolBar_->setObjectName(QStringLiteral("ToolRow"));
+    toolRow_ = new QHBoxLayout(toolBar_);
+    toolRow_->setContentsMargins(0, 0, 0, 0);
     toolRow_->addWidget(FollowClipboard);
     toolRow_->addStretch(1);
     toolRow_->addWidget(HotkeyLabel);
     toolRow_->addWidget(HotkeyEdit);
+    FollowClipboard->setParent(toolBar_);
+    HotkeyLabel->setParent(toolBar_);
+    HotkeyEdit->setParent(toolBar_);
+
+    // The status line keeps its height whatever it says, so that nothing
+    // above it moves when it fills or empties.
+    statusRow_ = new QWidget(this);
+    statusRow_->setObjectName(QStringLiteral("StatusRow"));
+    auto *statusLayout = new QHBoxLayout(statusRow_);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->addWidget(StatusLine, 1);
+    statusLayout->addWidget(addQuestion_, 0, Qt::AlignTop);
+    StatusLine->setParent(statusRow_);
+    addQuestion_->setParent(statusRow_);
+    const int statusHeight =
+        std::max(kStatusLines * StatusLine->fontMetrics().lineSpacing(), addQuestion_->sizeHint().height());
+    StatusLine->setMinimumWidth(0);
+    statusRow_->setFixedHeight(statusHeight);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(kMargin);
     layout->addLayout(searchRow);
+    layout->addWidget(answerLine_);
     layout->addWidget(ResultList, 1);
-    layout->addLayout(toolRow_);
-    layout->addWidget(StatusLine);
+    layout->addWidget(toolBar_);
+    layout->addWidget(statusRow_);
 
     setTabOrder(SearchBox, ResultList);
     setTabOrder(ResultList, FollowClipboard);
@@ -171,13 +284,54 @@ void LookupWindow::BuildControls()
     platform::Bind(PinButton, &QToolButton::toggled, this, &LookupWindow::PinButtonToggle);
     platform::Bind(FollowClipboard, &QCheckBox::toggled, this, &LookupWindow::FollowClipboardToggle);
     platform::Bind(HotkeyEdit, &QKeySequenceEdit::editingFinished, this, &LookupWindow::HotkeyEditFinished);
-    platform::Bind(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LookupWindow::ClipboardChange);
+    follower_ = new questionbank::ClipboardFollower(QGuiApplication::clipboard(), [this] { return isVisible(); }, this);
+    connect(follower_, &questionbank::ClipboardFollower::TextCopied, this,
+            [this](const QString &text) { platform::RunGuarded([&] { LookUpFound({text, {}, {}}); }); });
+    connect(follower_, &questionbank::ClipboardFollower::PictureCopied, this, &LookupWindow::PictureCopied);
+    if (follower_->SelectionAvailable()) {
+        FollowSelection = MenuButton->menu()->addAction(Text(kFollowSelectionText));
+        FollowSelection->setObjectName(QStringLiteral("FollowSelection"));
+        FollowSelection->setCheckable(true);
+        platform::Bind(FollowSelection, &QAction::toggled, this, &LookupWindow::FollowSelectionToggle);
+    }
+    platform::Bind(addQuestion_, &QPushButton::clicked, this, &LookupWindow::AddQuestionClick);
     connect(ResultList, &QAbstractItemView::doubleClicked, this,
             [this] { platform::RunGuarded([this] { CopySelectedAnswer(); }); });
 }
 
-// The results' context menu and keys, the undo key, the merge in the menu
-// and by dropping a file; each change looks the text up again.
+// The menu "菜单": merging (with the bank care), undoing a delete, the
+// answer bubble and its place, compact mode.
+void LookupWindow::BuildMenu()
+{
+    QMenu *menu = MenuButton->menu();
+    menu->addSeparator();
+    bubbleAction_ = menu->addAction(Text(kBubbleText));
+    bubbleAction_->setObjectName(QStringLiteral("BubbleAction"));
+    bubbleAction_->setCheckable(true);
+    QMenu *places = menu->addMenu(Text(kBubblePlaceText));
+    places->setObjectName(QStringLiteral("BubblePlaceMenu"));
+    bubblePlaces_ = new QActionGroup(places);
+    for (const PlaceText &place : kBubblePlaceTexts) {
+        QAction *action = places->addAction(Text(place.text));
+        action->setCheckable(true);
+        action->setData(questionbank::BubblePlaceName(place.place));
+        bubblePlaces_->addAction(action);
+    }
+    menu->addSeparator();
+    compactAction_ = menu->addAction(Text(kCompactText));
+    compactAction_->setObjectName(QStringLiteral("CompactAction"));
+    compactAction_->setCheckable(true);
+
+    connect(bubbleAction_, &QAction::toggled, this,
+            [this](bool on) { platform::RunGuarded([&] { SetBubbleWanted(on); }); });
+    connect(bubblePlaces_, &QActionGroup::triggered, this, [this](QAction *action) {
+        platform::RunGuarded(
+            [&] { SetBubblePlace(questionbank::BubblePlaceNamed(action->data().toString())); });
+    });
+    connect(compactAction_, &QAction::toggled, this,
+            [this](bool on) { platform::RunGuarded([&] { SetCompact(on); }); });
+}
+
 void LookupWindow::BuildBankCare()
 {
     auto lineRow = [this](int line) -> std::optional<questionbank::StoredQuestion> {
@@ -194,11 +348,16 @@ void LookupWindow::BuildBankCare()
         });
     });
 
+    // After a delete, the window says how to undo it (the list has been
+    // looked up again by then).
+    connect(ResultEdit, &questionbank::ResultEditing::Deleted, this, [this] { SetStatus(Text(kDeleted)); });
+
     Merge = new questionbank::BankMergeAction(connection_, this);
     ResultEdit->Actions()->AddMenuAction(Merge->Action());
     MenuButton->menu()->addAction(Merge->Action());
+    MenuButton->menu()->addAction(ResultEdit->UndoAction());
     connect(Merge, &questionbank::BankMergeAction::Started, this, [this](const QString &path) {
-        StatusLine->setText(Text(kMerging).arg(QFileInfo(path).fileName()));
+        SetStatus(Text(kMerging).arg(QFileInfo(path).fileName()));
     });
     // Looked up again after every merge, which also puts the window's own
     // line back in the status line.
@@ -210,6 +369,7 @@ void LookupWindow::BuildBankCare()
 void LookupWindow::SetEditForm(TFormAdd *form)
 {
     ResultEdit->SetEditForm(form);
+    addForm_ = form;
 }
 
 void LookupWindow::SearchAgain(int line)
@@ -222,19 +382,25 @@ void LookupWindow::SearchAgain(int line)
 
 void LookupWindow::RestoreSettings()
 {
-    sizedByDefault_ = !restoreGeometry(settings_.value(kGeometryKey).toByteArray());
-    if (sizedByDefault_)
-        resize(kDefaultSize);
+    RestorePlace();
+    bubbleAction_->setChecked(settings_.value(kBubbleKey, true).toBool());
+    const QString place = settings_.value(kBubblePlaceKey).toString();
+    for (QAction *action : bubblePlaces_->actions())
+        action->setChecked(action->data().toString() == questionbank::BubblePlaceName(questionbank::BubblePlaceNamed(place)));
+    compactAction_->setChecked(settings_.value(kCompactKey, false).toBool());
     const bool pinned = settings_.value(kPinnedKey, true).toBool();
     PinButton->setChecked(pinned);
     ApplyPin(pinned);
     FollowClipboard->setChecked(settings_.value(kFollowKey, false).toBool());
+    follower_->SetFollowClipboard(FollowClipboard->isChecked());
+    if (FollowSelection != nullptr)
+        FollowSelection->setChecked(settings_.value(kFollowSelectionKey, false).toBool());
 
     const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
     if (!hotkey_->Available()) {
         HotkeyEdit->setEnabled(false);
-        StatusLine->setText(Text(kHotkeyUnavailable));
+        SetStatus(Text(kHotkeyUnavailable));
         return;
     }
     hotkey_->SetKeys(keys);
@@ -243,14 +409,46 @@ void LookupWindow::RestoreSettings()
 
 void LookupWindow::ShowHotkeyState()
 {
-    if (!hotkey_->Available())
-        StatusLine->setText(Text(kHotkeyUnavailable));
-    else
-        StatusLine->setText(hotkeySetting_->StateText());
+    if (!hotkey_->Available()) {
+        SetStatus(Text(kHotkeyUnavailable));
+        return;
+    }
+    // A key that does not work is said before any that does.
+    QStringList problems;
+    if (!hotkey_->IsRegistered())
+        problems.append(hotkeySetting_->StateText());
+    for (const auto &problem : keyProblems_) {
+        const QString line = problem();
+        if (!line.isEmpty())
+            problems.append(line);
+    }
+    SetStatus(problems.isEmpty() ? hotkeySetting_->StateText() : problems.join(u'\n'));
+}
+
+void LookupWindow::AddKeyProblem(std::function<QString()> problem)
+{
+    keyProblems_.push_back(std::move(problem));
+}
+
+QString LookupWindow::SearchText() const
+{
+    return SearchBox->text();
+}
+
+void LookupWindow::Say(const QString &line)
+{
+    SetStatus(line);
+}
+
+QString LookupWindow::StatusText() const
+{
+    return StatusLine->text();
 }
 
 void LookupWindow::ShowForTyping()
 {
+    shownByKey_ = false;
+    bubble_->hide();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -260,15 +458,102 @@ void LookupWindow::ShowForTyping()
     SearchBox->selectAll();
 }
 
-void LookupWindow::LookUpText(const QString &text)
+void LookupWindow::ToggleForTyping()
 {
-    if (SearchBox->text() == text)
+    // A second press hides it: when it is in front, or when the key showed
+    // it and the player has not left it since (a window manager may keep
+    // the keyboard where it was).
+    if (isVisible() && !isMinimized() && (isActiveWindow() || shownByKey_)) {
+        hide();
+        return;
+    }
+    ShowForTyping();
+    shownByKey_ = true;
+}
+
+void LookupWindow::LookUpFound(const questionbank::FoundText &found)
+{
+    // Decided before this window shows: the program the player is in.
+    const bool overAnotherProgram = AnotherProgramHasFocus();
+    foundText_ = found.text;
+    foundOptions_ = found.optionTexts;
+    if (SearchBox->text() == found.text)
         SearchBoxChange(SearchBox); // the same text again: look it up again
     else
-        SearchBox->setText(text);
-    if (!isVisible())
+        SearchBox->setText(found.text);
+    // The question's start, not the options at its end, in view.
+    SearchBox->setCursorPosition(0);
+    if (!isVisible()) {
+        // Shown without taking the keyboard from the game.
+        setAttribute(Qt::WA_ShowWithoutActivating, overAnotherProgram);
         show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
     raise();
+    if (overAnotherProgram && BubbleWanted())
+        PresentBubble(found.screenArea);
+}
+
+void LookupWindow::PresentBubble(const QRect &readArea)
+{
+    const QList<questionbank::LookupHit> &hits = Results->Hits();
+    questionbank::BubbleContent content = questionbank::NothingFoundContent();
+    if (!hits.isEmpty()) {
+        const questionbank::LookupHit &best = hits.first();
+        content = questionbank::BubbleContentFor(questionbank::DescribeBestAnswer(
+            SearchBox->text(), foundOptions_, best.question, best.answer, best.score));
+    }
+    const QAction *place = bubblePlaces_->checkedAction();
+    bubble_->Present(content,
+                     questionbank::BubblePlaceNamed(place != nullptr ? place->data().toString() : QString()),
+                     readArea);
+}
+
+bool LookupWindow::BubbleWanted() const
+{
+    return bubbleAction_->isChecked();
+}
+
+void LookupWindow::SetBubbleWanted(bool wanted)
+{
+    if (bubbleAction_->isChecked() != wanted)
+        bubbleAction_->setChecked(wanted); // comes back here
+    settings_.setValue(kBubbleKey, wanted);
+    if (!wanted)
+        bubble_->hide();
+}
+
+void LookupWindow::SetBubblePlace(questionbank::BubblePlace place)
+{
+    const QString name = questionbank::BubblePlaceName(place);
+    for (QAction *action : bubblePlaces_->actions())
+        action->setChecked(action->data().toString() == name);
+    settings_.setValue(kBubblePlaceKey, name);
+}
+
+void LookupWindow::SetCompact(bool compact)
+{
+    if (compactAction_->isChecked() != compact) {
+        compactAction_->setChecked(compact); // comes back here
+        return;
+    }
+    settings_.setValue(kCompactKey, compact);
+    if (compact_ == compact)
+        return;
+    compact_ = compact;
+    if (compact)
+        fullSize_ = size();
+    ResultList->setVisible(!compact);
+    toolBar_->setVisible(!compact);
+    statusRow_->setVisible(!compact);
+    ShowBestAnswer();
+    if (compact) {
+        // Only as high as the search box and the answer need.
+        layout()->activate();
+        resize(width(), minimumSizeHint().height());
+    } else if (fullSize_.isValid()) {
+        resize(fullSize_);
+    }
 }
 
 bool LookupWindow::SetHotkey(const QKeySequence &keys)
@@ -286,19 +571,70 @@ void LookupWindow::AddTool(QWidget *tool)
 void LookupWindow::SearchBoxChange(QObject *)
 {
     const QString text = SearchBox->text();
+    // Options a reader found belong to the text it found, not to a text typed.
+    if (text != foundText_) {
+        foundText_.clear();
+        foundOptions_.clear();
+    }
     QList<questionbank::LookupHit> hits;
     if (!text.trimmed().isEmpty())
         hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit);
     Results->SetHits(hits);
+    const bool nothingFound = hits.isEmpty() && !text.trimmed().isEmpty();
     if (!hits.isEmpty()) {
         ResultList->setCurrentIndex(Results->index(0));
         ResultList->scrollToTop();
-        StatusLine->clear();
+        SetStatus(QString());
     } else if (text.trimmed().isEmpty()) {
         ShowHotkeyState();
     } else {
-        StatusLine->setText(Text(kNothingFound));
+        SetStatus(Text(kNothingFound));
     }
+    addQuestion_->setVisible(nothingFound && addForm_ != nullptr);
+    ShowBestAnswer();
+}
+
+void LookupWindow::ShowBestAnswer()
+{
+    const QList<questionbank::LookupHit> &hits = Results->Hits();
+    if (hits.isEmpty()) {
+        Results->SetBestIsGuess(false);
+        answerLine_->setText(compact_ && !SearchBox->text().trimmed().isEmpty() ? Text(kNothingFound) : QString());
+        answerLine_->setVisible(compact_);
+        return;
+    }
+    const questionbank::LookupHit &best = hits.first();
+    const questionbank::BestAnswer described = questionbank::DescribeBestAnswer(
+        SearchBox->text(), foundOptions_, best.question, best.answer, best.score);
+    Results->SetBestIsGuess(described.guess);
+    QString line = questionbank::Headline(described);
+    if (described.guess)
+        line = questionbank::GuessText() + QStringLiteral("：") + line;
+    answerLine_->setText(line);
+    QPalette palette = answerLine_->palette();
+    palette.setColor(QPalette::WindowText, described.guess ? palette.color(QPalette::PlaceholderText)
+                                                           : ResultList->palette().color(QPalette::Text));
+    answerLine_->setPalette(palette);
+    answerLine_->setToolTip(best.question);
+    // Outside compact mode the list shows the answer; the line is there for
+    // what the list does not say.
+    answerLine_->setVisible(compact_ || !described.option.isEmpty() || described.guess);
+}
+
+void LookupWindow::SetStatus(const QString &text)
+{
+    StatusLine->setText(text);
+    StatusLine->setToolTip(text);
+}
+
+void LookupWindow::AddQuestionClick(QObject *)
+{
+    if (addForm_ == nullptr)
+        return;
+    const QString question = SearchBox->text().trimmed();
+    addForm_->ShowModalToAdd(question, this);
+    // Found now, if it was stored.
+    SearchAgain(0);
 }
 
 void LookupWindow::PinButtonToggle(QObject *)
@@ -320,24 +656,21 @@ void LookupWindow::ApplyPin(bool pinned)
 
 void LookupWindow::FollowClipboardToggle(QObject *)
 {
+    follower_->SetFollowClipboard(FollowClipboard->isChecked());
     settings_.setValue(kFollowKey, FollowClipboard->isChecked());
+}
+
+void LookupWindow::FollowSelectionToggle(QObject *)
+{
+    follower_->SetFollowSelection(FollowSelection->isChecked());
+    settings_.setValue(kFollowSelectionKey, FollowSelection->isChecked());
 }
 
 void LookupWindow::HotkeyEditFinished(QObject *)
 {
     const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
     if (!said.isEmpty())
-        StatusLine->setText(said);
-}
-
-void LookupWindow::ClipboardChange(QObject *)
-{
-    if (!FollowClipboard->isChecked() || !isVisible())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.trimmed().isEmpty() || text == copiedByUs_)
-        return;
-    LookUpText(text);
+        SetStatus(said);
 }
 
 bool LookupWindow::CopySelectedAnswer()
@@ -348,9 +681,9 @@ bool LookupWindow::CopySelectedAnswer()
     if (!index.isValid())
         index = Results->index(0);
     const QString answer = index.data(LookupResultModel::AnswerRole).toString();
-    copiedByUs_ = answer;
+    follower_->CopiedHere(answer);
     QGuiApplication::clipboard()->setText(answer);
-    StatusLine->setText(Text(kCopied).arg(answer));
+    SetStatus(Text(kCopied).arg(answer));
     return true;
 }
 
@@ -366,6 +699,11 @@ void LookupWindow::MoveSelection(int step)
 
 bool LookupWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+Z in the search box undoes its typing while there is any; after
+    // that it puts the last deleted question back, as anywhere in the window.
+    if (event->type() == QEvent::ShortcutOverride && watched == SearchBox
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && !SearchBox->isUndoAvailable())
+        return true; // not taken by the box: the window's shortcut runs
     if (event->type() != QEvent::KeyPress || (watched != SearchBox && watched != ResultList))
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -399,9 +737,60 @@ bool LookupWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LookupWindow::SaveGeometry()
+void LookupWindow::RestorePlace()
 {
-    settings_.setValue(kGeometryKey, saveGeometry());
+    const QVariant place = settings_.value(kFramePlaceKey);
+    const QSize size = settings_.value(kSizeKey).toSize();
+    if (place.isValid() && size.isValid()) {
+        resize(size);
+        framePlace_ = place.toPoint();
+        placeKnown_ = true;
+        return;
+    }
+    // A place saved by an older version.
+    if (restoreGeometry(settings_.value(kGeometryKey).toByteArray())) {
+        framePlace_ = pos();
+        placeKnown_ = true;
+        return;
+    }
+    // Nothing remembered: the window manager places it, wide enough for its
+    // controls when first shown.
+    sizedByDefault_ = true;
+    resize(kDefaultSize);
+}
+
+void LookupWindow::SavePlace()
+{
+    placeSaving_->stop();
+    if (!placeKnown_)
+        return;
+    settings_.setValue(kFramePlaceKey, framePlace_);
+    // In compact mode, the height the window has outside it.
+    settings_.setValue(kSizeKey, QSize(width(), compact_ && fullSize_.isValid() ? fullSize_.height() : height()));
+    // Written now, so that a program killed later keeps it.
+    settings_.sync();
+}
+
+void LookupWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Only where the player can see it: a hidden or minimized window's
+    // place is not the one it was left at.
+    if (!isVisible() || isMinimized())
+        return;
+    // Just shown: the window manager's own placement is being undone.
+    if (placeHolder_->Holding())
+        return;
+    framePlace_ = frameGeometry().topLeft();
+    placeKnown_ = true;
+    placeSaving_->start();
+}
+
+void LookupWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible() && !isMinimized())
+        placeSaving_->start();
 }
 
 void LookupWindow::showEvent(QShowEvent *event)
@@ -413,13 +802,33 @@ void LookupWindow::showEvent(QShowEvent *event)
         sizedByDefault_ = false;
         resize(qMax(width(), sizeHint().width()), height());
     }
+    // Back where the player left it (a top-level window's move() places its
+    // frame), or somewhere visible when that place is off every screen now.
+    if (!event->spontaneous() && placeKnown_) {
+        framePlace_ = questionbank::VisibleFramePlace(QRect(framePlace_, frameGeometry().size()), ScreenAreas());
+        placeHolder_->Hold(framePlace_);
+    }
     QWidget::showEvent(event);
+}
+
+void LookupWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        shownByKey_ = false;
+    QWidget::changeEvent(event);
 }
 
 void LookupWindow::hideEvent(QHideEvent *event)
 {
-    if (!event->spontaneous())
-        SaveGeometry();
+    shownByKey_ = false;
+    if (!event->spontaneous()) {
+        // Shown where the window manager put it and never moved: that place.
+        if (!placeKnown_) {
+            framePlace_ = frameGeometry().topLeft();
+            placeKnown_ = true;
+        }
+        SavePlace();
+    }
     QWidget::hideEvent(event);
 }
 

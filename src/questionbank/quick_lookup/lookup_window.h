@@ -14,17 +14,37 @@
 // "合并题库" in the menu (the button "菜单" and the list's context menu) and a
 // file dropped onto the window merge another bank (bank_merge_action.h).
 //
-// Its settings (place and size, pin, clipboard, hotkey) live in the QSettings
-// it is given, under "lookup/".
+// In play: a text read off the screen or copied while the game has the
+// keyboard is looked up here too, and its best answer shown in the answer
+// bubble over the game (answer_bubble.h), which the menu can turn off. The
+// line above the list names the option to choose ("选 C：李渊") and marks a
+// guess ("可能是"). The hotkey shows the window, and hides it when it is the
+// window in front. A compact mode keeps only the search box and the best
+// answer. When nothing is found, "把这道题加入题库" opens the add form with the
+// text as its question.
+//
+// Its settings (the frame's place and the size, pin, clipboard, hotkey,
+// bubble, compact mode) live in the QSettings it is given, under "lookup/";
+// the place is saved whenever it changes.
 
+#include "questionbank/quick_lookup/bubble_place.h"
 #include "questionbank/store/question_lookup.h"
 
 #include <QKeySequence>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QAction;
+class QActionGroup;
 class QCheckBox;
+class QImage;
 class QHBoxLayout;
+class QPushButton;
+class QTimer;
 class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
@@ -36,14 +56,28 @@ class TFormAdd;
 
 namespace platform {
 class GlobalHotkey;
+class PlaceHolder;
 namespace db {
 class Connection;
 }
 } // namespace platform
 namespace questionbank {
+class AnswerBubble;
 class BankMergeAction;
+class ClipboardFollower;
 class HotkeySetting;
 class ResultEditing;
+
+// A text to look up that came from outside the search box.
+struct FoundText {
+    QString text;
+    // The option buttons a reader found, A to D in order (none: the options,
+    // if any, are in `text`).
+    QStringList optionTexts;
+    // Where on the screen it was read, in Qt's global coordinates; empty for
+    // a copied text.
+    QRect screenArea;
+};
 } // namespace questionbank
 
 class LookupWindow : public QWidget {
@@ -57,11 +91,31 @@ public:
 
     // Shows the window above the others, active, with the focus in the
     // search box and its text selected, so that typing replaces it (the
-    // hotkey, the button "速查" and `orvalin --lookup` come here).
+    // button "速查" and `orvalin --lookup` come here).
     void ShowForTyping();
-    // Puts `text` into the search box, looks it up and shows the window with
-    // the results, the best one selected (text read off the screen comes here).
-    void LookUpText(const QString &text);
+    // Shows `line` in the status line below the tool row.
+    void Say(const QString &line);
+    QString StatusText() const;
+    // What the search box holds now.
+    QString SearchText() const;
+
+    // Another feature's global key (the reading key): `problem` returns the
+    // line saying why it does not work, or nothing when it does. The window
+    // says such a problem wherever it says its own key's state.
+    void AddKeyProblem(std::function<QString()> problem);
+    // Says the state of the global keys now.
+    void ShowHotkeyState();
+
+    // The hotkey: hides the window when it is the active one, otherwise
+    // shows it for typing.
+    void ToggleForTyping();
+    // Puts the text into the search box, looks it up and shows the window
+    // with the results, the best one selected, without taking the keyboard
+    // from another program that has it; then the answer bubble tells the
+    // best answer over that program (text read off the screen or copied
+    // comes here). The start of a long text stays in view.
+    void LookUpFound(const questionbank::FoundText &found);
+    void LookUpText(const QString &text) { LookUpFound({text, {}, {}}); }
 
     // Registers `keys` as the global hotkey and remembers it; false when it
     // cannot be registered (the window says why).
@@ -71,8 +125,18 @@ public:
     // Adds a control of another feature to the row at the bottom.
     void AddTool(QWidget *tool);
 
-    // The form "修改题目" opens (created after this window).
+    // The form "修改题目" and "把这道题加入题库" open (created after this window).
     void SetEditForm(TFormAdd *form);
+
+    // The answer bubble over the game, and whether it is shown.
+    questionbank::AnswerBubble *Bubble() const { return bubble_; }
+    bool BubbleWanted() const;
+    void SetBubbleWanted(bool wanted);
+    void SetBubblePlace(questionbank::BubblePlace place);
+
+    // Just the search box and the best answer, for small screens.
+    void SetCompact(bool compact);
+    bool IsCompact() const { return compact_; }
 
     // The controls.
     QLineEdit *SearchBox = nullptr;
@@ -83,7 +147,9 @@ public:
     QLabel *HotkeyLabel = nullptr;
     QKeySequenceEdit *HotkeyEdit = nullptr;
     QLabel *StatusLine = nullptr;
-    QToolButton *MenuButton = nullptr; // "菜单": "合并题库"
+    QToolButton *MenuButton = nullptr; // "菜单": "合并题库", the bubble, compact mode
+    // "跟随鼠标选中的文字" in the menu, where the desktop has a mouse selection.
+    QAction *FollowSelection = nullptr;
     questionbank::ResultEditing *ResultEdit = nullptr;
     questionbank::BankMergeAction *Merge = nullptr;
 
@@ -91,8 +157,9 @@ public:
     void SearchBoxChange(QObject *Sender);
     void PinButtonToggle(QObject *Sender);
     void FollowClipboardToggle(QObject *Sender);
+    void FollowSelectionToggle(QObject *Sender);
     void HotkeyEditFinished(QObject *Sender);
-    void ClipboardChange(QObject *Sender);
+    void AddQuestionClick(QObject *Sender);
     // Copies the selected answer, or the first one, to the clipboard; false
     // when there is no result.
     bool CopySelectedAnswer();
@@ -100,32 +167,63 @@ public:
 signals:
     // Questions were corrected, deleted, put back or merged in here.
     void QuestionsChanged();
+    // A picture was copied while the clipboard is followed (a screenshot
+    // tool's copy): the reading controls read it.
+    void PictureCopied(const QImage &picture);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildControls();
+    void BuildMenu();
     void RestoreSettings();
-    void SaveGeometry();
+    void RestorePlace();
+    void SavePlace();
     void ApplyPin(bool pinned);
     void MoveSelection(int step);
-    void ShowHotkeyState();
     void BuildBankCare();
     // Looks the text up again after a change of the bank and selects line
     // `line` (or the last one).
     void SearchAgain(int line);
+    // The line above the list and the best answer's look, after a lookup.
+    void ShowBestAnswer();
+    void PresentBubble(const QRect &readArea);
+    void SetStatus(const QString &text);
 
     platform::db::Connection &connection_;
     QSettings &settings_;
     platform::GlobalHotkey *hotkey_ = nullptr;
     std::unique_ptr<questionbank::HotkeySetting> hotkeySetting_;
     QHBoxLayout *toolRow_ = nullptr;
+    std::vector<std::function<QString()>> keyProblems_;
+    questionbank::ClipboardFollower *follower_ = nullptr;
+    QWidget *toolBar_ = nullptr; // the tool row
+    QWidget *statusRow_ = nullptr;
+    QLabel *answerLine_ = nullptr; // "选 C：李渊" above the list
+    QPushButton *addQuestion_ = nullptr; // "把这道题加入题库"
+    QAction *bubbleAction_ = nullptr;
+    QActionGroup *bubblePlaces_ = nullptr;
+    QAction *compactAction_ = nullptr;
+    questionbank::AnswerBubble *bubble_ = nullptr;
+    TFormAdd *addForm_ = nullptr;
+    QTimer *placeSaving_ = nullptr;
+    platform::PlaceHolder *placeHolder_ = nullptr;
     bool sizedByDefault_ = false; // no size remembered: fitted to the tool row when first shown
-    // The text this window put on the clipboard, which following the
-    // clipboard must not look up again.
-    QString copiedByUs_;
+    // The frame's top left corner where the player left the window; it comes
+    // back there each time it is shown.
+    QPoint framePlace_;
+    bool placeKnown_ = false;
+    bool compact_ = false;
+    bool shownByKey_ = false; // shown by the hotkey, not left since
+    QSize fullSize_; // the size before compact mode
+    // The option texts a reader found for the text in the search box.
+    QString foundText_;
+    QStringList foundOptions_;
 };

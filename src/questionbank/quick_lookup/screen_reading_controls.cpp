@@ -1,5 +1,6 @@
 #include "questionbank/quick_lookup/screen_reading_controls.h"
 
+#include "questionbank/quick_lookup/automatic_reading.h"
 #include "questionbank/quick_lookup/hotkey_setting.h"
 
 #include "platform/error.h"
@@ -7,16 +8,17 @@
 #include "platform/hotkey/global_hotkey.h"
 #include "platform/region_picker.h"
 #include "platform/screen_grab.h"
+#include "platform/window_tracking.h"
 #include "questionbank/quick_lookup/lookup_window.h"
 #include "questionbank/reading/question_region.h"
 #include "questionbank/reading/screen_reader.h"
 #include "questionbank/reading/text_recognizer.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -26,20 +28,27 @@ namespace {
 
 // ---- texts ----
 const char *const kPickText = "选取区域";
-const char *const kPickTip = "框出游戏显示考题的地方，之后按读题热键即可读题";
+const char *const kPickTip = "框出游戏显示考题的地方，框好立即读题，之后按读题热键即可再读";
 const char *const kHotkeyText = "读题：";
 const char *const kHotkeyName = "读题热键";
+const char *const kAutomaticText = "自动读题";
+const char *const kAutomaticTip = "题目区域出现新题时自动读题，不用按键";
 const char *const kPickerHint = "拖动鼠标框出游戏显示考题的地方（可包括四个选项），Esc 取消";
 const char *const kRegionSaved = "已记住题目区域（%1×%2）；在任何程序中按 %3 读题";
 const char *const kNoRegion = "还没有选取题目区域：请先点“选取区域”，框出游戏显示考题的地方";
-const char *const kNothingRead = "选取的区域里没有读到文字";
+const char *const kNothingRead = "没有读到文字";
 const char *const kReadTime = "读题用时 %1 毫秒";
+const char *const kTypedKept = "读到“%1”，没有替换你读题时输入的文字";
+const char *const kCovered = "自动读题暂停：速查窗口挡住了题目区域，请把它移开";
 const char *const kHotkeyReady = "在任何程序中按 %1 读题";
 const char *const kHotkeyTaken = "读题热键 %1 无法注册，可能已被其他程序占用，请换一个组合键";
 const char *const kHotkeyNeedsModifier = "读题热键须包含 Ctrl、Alt 或 Win 键";
 
 // ---- settings ----
 const QString kHotkeyKey = QStringLiteral("reading/hotkey");
+const QString kAutomaticKey = QStringLiteral("reading/automatic");
+// The screen whose region automatic reading watches: the one picked last.
+const QString kWatchedScreenKey = QStringLiteral("reading/watchedScreen");
 
 // The lookup window is hidden before the screen is frozen for the picker;
 // this long is enough for the window manager to take it off the screen.
@@ -73,15 +82,36 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     if (!Built())
         return;
     BuildControls();
+    // Without the model nothing can be read: said from the start, on the
+    // controls and in the status line, rather than at the first press of a
+    // key that cannot work. Looking for its file loads nothing.
+    if (questionbank::FindRecognitionModel(modelDir).isEmpty()) {
+        const QString missing = questionbank::RecognitionModelMissingMessage();
+        for (QWidget *control : {static_cast<QWidget *>(PickRegionButton), static_cast<QWidget *>(HotkeyEdit),
+                                 static_cast<QWidget *>(AutomaticBox)}) {
+            control->setEnabled(false);
+            control->setToolTip(missing);
+        }
+        Say(missing);
+        return;
+    }
     // The model loads now, on the reader's thread, so that the first press
     // of the key does not wait for it.
     reader_ = new questionbank::ScreenReader(modelDir, this);
     connect(reader_, &questionbank::ScreenReader::TextRead, this,
             [this](const QString &text) { platform::RunGuarded([&] { TextRead(text); }); });
-    connect(reader_, &questionbank::ScreenReader::ReadFailed, this, [this](const QString &message) {
-        window_.ShowForTyping();
-        Say(message);
+    connect(reader_, &questionbank::ScreenReader::ReadFailed, this,
+            [this](const QString &message) { platform::RunGuarded([&] { ReadingFailed(message); }); });
+    connect(&window_, &LookupWindow::PictureCopied, this, [this](const QImage &picture) {
+        platform::RunGuarded([&] { StartReading(picture, Reading{Source::Clipboard, {}, {}, {}}); });
     });
+
+    automatic_ = new questionbank::AutomaticReading(
+        {[this] { return reader_->Busy(); }, [this] { return LookAtRegion(); },
+         [this](const QImage &picture) {
+             return StartReading(picture, Reading{Source::Automatic, {}, lookedAt_, {}});
+         }},
+        this);
 
     hotkey_ = new platform::GlobalHotkey(this);
     connect(hotkey_, &platform::GlobalHotkey::activated, this,
@@ -91,17 +121,23 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
         questionbank::HotkeySetting::Texts{kHotkeyReady, kHotkeyTaken, kHotkeyNeedsModifier});
     const QKeySequence keys = hotkeySetting_->Stored();
     HotkeyEdit->setKeySequence(keys);
+    window_.AddKeyProblem([this] { return ReadingKeyProblem(); });
     const QString noGrab = platform::ScreenGrabUnavailableReason();
     if (!noGrab.isEmpty()) {
         PickRegionButton->setEnabled(false);
         HotkeyEdit->setEnabled(false);
+        AutomaticBox->setEnabled(false);
         PickRegionButton->setToolTip(noGrab);
+        AutomaticBox->setToolTip(noGrab);
         return;
     }
     if (hotkey_->Available())
         hotkey_->SetKeys(keys);
     else
         HotkeyEdit->setEnabled(false);
+    // A reading key another program holds is said at once, as 速查's own.
+    window_.ShowHotkeyState();
+    AutomaticBox->setChecked(settings_.value(kAutomaticKey, false).toBool());
 }
 
 ScreenReadingControls::~ScreenReadingControls() = default;
@@ -121,11 +157,17 @@ void ScreenReadingControls::BuildControls()
     // Wide enough for the whole combination.
     questionbank::HotkeySetting::FitEdit(*HotkeyEdit);
     HotkeyLabel->setBuddy(HotkeyEdit);
+    AutomaticBox = new QCheckBox(Text(kAutomaticText), &window_);
+    AutomaticBox->setObjectName(QStringLiteral("AutomaticReadingBox"));
+    AutomaticBox->setAccessibleName(Text(kAutomaticText));
+    AutomaticBox->setToolTip(Text(kAutomaticTip));
     window_.AddTool(HotkeyEdit);
     window_.AddTool(HotkeyLabel);
+    window_.AddTool(AutomaticBox);
     window_.AddTool(PickRegionButton);
     platform::Bind(PickRegionButton, &QPushButton::clicked, this, &ScreenReadingControls::PickRegionClick);
     platform::Bind(HotkeyEdit, &QKeySequenceEdit::editingFinished, this, &ScreenReadingControls::HotkeyEditFinished);
+    platform::Bind(AutomaticBox, &QCheckBox::toggled, this, &ScreenReadingControls::AutomaticBoxToggle);
 }
 
 void ScreenReadingControls::PickRegionClick(QObject *)
@@ -153,18 +195,66 @@ void ScreenReadingControls::ShowPicker(QScreen *screen)
     const QRect current = questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen))
                               .value_or(QRect());
     auto *picker = new platform::RegionPicker(screen, picture, Text(kPickerHint), current);
-    connect(picker, &platform::RegionPicker::Picked, this, [this, screen](const QRect &pixels) {
-        platform::RunGuarded([&] { RegionPicked(screen, pixels); });
+    // The rectangle is read at once off the frozen picture: what the player
+    // framed is what is read.
+    connect(picker, &platform::RegionPicker::Picked, this, [this, screen, picture](const QRect &pixels) {
+        platform::RunGuarded([&] { RegionPicked(screen, pixels, picture.copy(pixels)); });
     });
     connect(picker, &platform::RegionPicker::Cancelled, this, [this] { ShowWindowAgain(); });
     picker->Start();
 }
 
-void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels)
+void ScreenReadingControls::RegionPicked(QScreen *screen, const QRect &pixels, const QImage &shown)
 {
-    questionbank::SaveQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen), pixels);
+    if (hotkey_ == nullptr)
+        return; // no reading without the model
+    const QString key = questionbank::ScreenSettingsKey(screen);
+    questionbank::SaveQuestionRegion(settings_, key, pixels);
+    // The window showing the region's middle is the game's: the region is
+    // kept at its place in that window.
+    const QRect desktop = pixels.translated(platform::DesktopRect(screen).topLeft());
+    std::optional<questionbank::RegionWindow> window;
+    if (const std::optional<platform::TrackedWindow> found = platform::WindowAt(desktop.center()))
+        window = questionbank::RegionWindow{found->id, found->className, desktop.topLeft() - found->area.topLeft()};
+    questionbank::SaveRegionWindow(settings_, key, window);
+    settings_.setValue(kWatchedScreenKey, key);
     ShowWindowAgain();
-    Say(Text(kRegionSaved).arg(pixels.width()).arg(pixels.height()).arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys())));
+    Say(RegionSavedText(pixels));
+    QImage picture = shown;
+    if (picture.isNull()) {
+        try {
+            picture = platform::GrabDesktopRect(desktop);
+        } catch (const platform::Error &error) {
+            Say(error.message());
+            return;
+        }
+    }
+    automatic_->RegionChanged();
+    if (StartReading(picture, Reading{Source::Pick, {}, desktop, pixels}))
+        automatic_->AlreadyRead(picture);
+}
+
+std::optional<QRect> ScreenReadingControls::RegionOnDesktop(QScreen *screen) const
+{
+    if (screen == nullptr)
+        return std::nullopt;
+    const QString key = questionbank::ScreenSettingsKey(screen);
+    const std::optional<QRect> region = questionbank::LoadQuestionRegion(settings_, key);
+    if (!region)
+        return std::nullopt;
+    const std::optional<questionbank::RegionWindow> window = questionbank::LoadRegionWindow(settings_, key);
+    const std::optional<QRect> windowArea =
+        window ? platform::WindowArea(window->id, window->className) : std::nullopt;
+    return questionbank::RegionNow(region->translated(platform::DesktopRect(screen).topLeft()), window,
+                                   windowArea);
+}
+
+QString ScreenReadingControls::RegionSavedText(const QRect &pixels) const
+{
+    return Text(kRegionSaved)
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(questionbank::HotkeySetting::KeysText(hotkey_->Keys()));
 }
 
 void ScreenReadingControls::ShowWindowAgain()
@@ -178,9 +268,7 @@ void ScreenReadingControls::ReadScreen()
 {
     if (reader_ == nullptr || reader_->Busy())
         return; // a second press while reading
-    QScreen *screen = ScreenUnderMouse();
-    const std::optional<QRect> region =
-        questionbank::LoadQuestionRegion(settings_, questionbank::ScreenSettingsKey(screen));
+    const std::optional<QRect> region = RegionOnDesktop(ScreenUnderMouse());
     if (!region) {
         window_.ShowForTyping();
         Say(Text(kNoRegion));
@@ -188,45 +276,144 @@ void ScreenReadingControls::ReadScreen()
     }
     QImage picture;
     try {
-        picture = platform::GrabScreenRect(screen, *region);
+        picture = platform::GrabDesktopRect(*region);
     } catch (const platform::Error &error) {
         // Said in the window rather than in a box over the game.
         window_.ShowForTyping();
         Say(error.message());
         return;
     }
-    ReadPicture(picture);
+    // Automatic reading need not read what the key reads.
+    if (StartReading(picture, Reading{Source::Key, {}, *region, {}}))
+        automatic_->AlreadyRead(picture);
 }
 
 bool ScreenReadingControls::ReadPicture(const QImage &picture)
 {
+    return StartReading(picture, Reading{Source::Key, {}, {}, {}});
+}
+
+bool ScreenReadingControls::StartReading(const QImage &picture, const Reading &reading)
+{
     if (reader_ == nullptr || !reader_->Read(picture))
         return false;
+    reading_ = reading;
+    // What the search box holds now: text typed while the reader works is
+    // the player's, and the reading does not replace it.
+    reading_->typedBefore = window_.SearchText();
     readingClock_.start();
     return true;
 }
 
 void ScreenReadingControls::TextRead(const QString &text)
 {
+    const Reading done = reading_.value_or(Reading{});
+    reading_.reset();
+    if (done.source == Source::Automatic)
+        automatic_->ReadingGave(text);
     if (text.isEmpty()) {
+        // Automatic reading says nothing over the game when the region holds
+        // no question now (between two questions).
+        if (done.source == Source::Automatic)
+            return;
         window_.ShowForTyping();
-        Say(Text(kNothingRead));
+        Say(done.source == Source::Pick ? RegionSavedText(done.pickedPixels) + u'\n' + Text(kNothingRead)
+                                        : Text(kNothingRead));
         return;
     }
-    window_.LookUpText(text);
-    // The question's start, not the options at its end, in view.
-    window_.SearchBox->setCursorPosition(0);
-    if (window_.StatusLine->text().isEmpty())
+    if (window_.SearchText() != done.typedBefore) {
+        Say(Text(kTypedKept).arg(text));
+        return;
+    }
+    const QRect area = done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels);
+    window_.LookUpFound({text, {}, area});
+    emit QuestionRead(text, area);
+    if (!window_.StatusText().isEmpty())
+        return; // nothing found, said by the window
+    if (done.source == Source::Pick)
+        Say(RegionSavedText(done.pickedPixels));
+    else
         Say(Text(kReadTime).arg(readingClock_.elapsed()));
+}
+
+void ScreenReadingControls::ReadingFailed(const QString &message)
+{
+    const Reading done = reading_.value_or(Reading{});
+    reading_.reset();
+    if (done.source == Source::Automatic) {
+        automatic_->ReadingGave({});
+        // It would fail the same way a few times a second.
+        AutomaticBox->setChecked(false);
+    }
+    window_.ShowForTyping();
+    Say(message);
+}
+
+QImage ScreenReadingControls::LookAtRegion()
+{
+    const std::optional<QRect> region = RegionOnDesktop(WatchedScreen());
+    if (!region)
+        return {};
+    // A window of this program standing over the region would be read, and
+    // its new text read again: the region is not looked at meanwhile.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const bool above = window == &window_ || window->windowType() == Qt::ToolTip
+                           || window->windowFlags().testAnyFlags(Qt::WindowStaysOnTopHint
+                                                                 | Qt::X11BypassWindowManagerHint);
+        if (!above || !window->isVisible() || window->isMinimized()
+            || !platform::ToDesktopPixels(window->frameGeometry()).intersects(*region))
+            continue;
+        if (window == &window_ && !saidCovered_) {
+            saidCovered_ = true;
+            Say(Text(kCovered));
+        }
+        return {};
+    }
+    saidCovered_ = false;
+    lookedAt_ = *region;
+    try {
+        return platform::GrabDesktopRect(*region);
+    } catch (const platform::Error &) {
+        return {}; // off the screen now; looked at again later
+    }
+}
+
+QScreen *ScreenReadingControls::WatchedScreen() const
+{
+    const QString key = settings_.value(kWatchedScreenKey).toString();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (questionbank::ScreenSettingsKey(screen) == key)
+            return screen;
+    }
+    return ScreenUnderMouse();
+}
+
+void ScreenReadingControls::AutomaticBoxToggle(QObject *)
+{
+    const bool on = AutomaticBox->isChecked();
+    settings_.setValue(kAutomaticKey, on);
+    automatic_->SetOn(on);
+    if (on && !RegionOnDesktop(WatchedScreen()))
+        Say(Text(kNoRegion));
+}
+
+QString ScreenReadingControls::ReadingKeyProblem() const
+{
+    if (hotkey_ == nullptr || !hotkey_->Available() || hotkey_->IsRegistered() || hotkey_->Keys().isEmpty()
+        || !platform::ScreenGrabUnavailableReason().isEmpty())
+        return {};
+    return hotkeySetting_->StateText();
 }
 
 void ScreenReadingControls::Say(const QString &text)
 {
-    window_.StatusLine->setText(text);
+    window_.Say(text);
 }
 
 bool ScreenReadingControls::SetHotkey(const QKeySequence &keys)
 {
+    if (!hotkeySetting_)
+        return false; // no reading without the model, and no key for it
     const bool registered = hotkeySetting_->Set(keys);
     ShowHotkeyState();
     return registered;
@@ -239,6 +426,8 @@ void ScreenReadingControls::ShowHotkeyState()
 
 void ScreenReadingControls::HotkeyEditFinished(QObject *)
 {
+    if (!hotkeySetting_)
+        return;
     const QString said = hotkeySetting_->TakeTyped(*HotkeyEdit);
     if (!said.isEmpty())
         Say(said);

@@ -68,6 +68,55 @@ void ThresholdKeepingEdges(QImage &grey, const std::array<qint64, 256> &histogra
     }
 }
 
+// The most pixels of a picture the preparation looks at: four 4K screens.
+constexpr qint64 kMaxAnalysedPixels = 4 * 3840 * 2160;
+
+// The smallest rectangle holding the ink of a black-and-white picture: the
+// rows with ink as TypicalLineHeight counts them, and the columns with ink
+// in those rows.
+QRect InkBounds(const QImage &darkOnWhite)
+{
+    const int minInk = std::max(1, darkOnWhite.width() / 200);
+    int top = -1;
+    int bottom = -1;
+    int left = darkOnWhite.width();
+    int right = -1;
+    for (int y = 0; y < darkOnWhite.height(); ++y) {
+        const uchar *row = darkOnWhite.constScanLine(y);
+        if (std::count_if(row, row + darkOnWhite.width(), [](uchar v) { return v < 128; }) < minInk)
+            continue;
+        top = top < 0 ? y : top;
+        bottom = y;
+        for (int x = 0; x < left; ++x) {
+            if (row[x] < 128) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = darkOnWhite.width() - 1; x > right; --x) {
+            if (row[x] < 128) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return top < 0 ? darkOnWhite.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The largest scale at which a picture of `size`, framed by the margin,
+// keeps within kMaxPreparedPixels.
+double FittingScale(const QSize &size)
+{
+    // (w·s + 2m)(h·s + 2m) <= max, solved for s.
+    const double w = size.width();
+    const double h = size.height();
+    const double m = 2.0 * kMargin;
+    const double a = w * h;
+    const double b = m * (w + h);
+    const double c = m * m - double(kMaxPreparedPixels);
+    return (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+}
+
 } // namespace
 
 QImage ToGrey(const QImage &picture)
@@ -158,6 +207,12 @@ QImage PrepareForRecognition(const QImage &picture)
     if (picture.isNull() || picture.width() < 2 || picture.height() < 2)
         return {};
     QImage grey = ToGrey(picture);
+    // A picture larger than any screen is brought down first, so that no
+    // step works on more pixels than that.
+    if (const double fit = std::sqrt(double(kMaxAnalysedPixels) / (double(grey.width()) * grey.height())); fit < 1.0)
+        grey = grey.scaled(std::max(1, int(grey.width() * fit)), std::max(1, int(grey.height() * fit)),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_Grayscale8);
     const int threshold = SplittingThreshold(grey);
     if (threshold < 0)
         return {};
@@ -173,13 +228,26 @@ QImage PrepareForRecognition(const QImage &picture)
     const int lineHeight = TypicalLineHeight(measured);
     if (lineHeight == 0)
         return {};
-    const double scale = std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale);
+    double scale = std::clamp(double(kPreparedTextHeight) / lineHeight, 1.0, kMaxTextScale);
+    // Too large at that scale: only the part holding text is kept (a line's
+    // height around it), its text measured again (a line of a narrow part
+    // shows more of its rows), and what is still too large is scaled less.
+    if (scale > FittingScale(grey.size())) {
+        const QRect ink = InkBounds(measured).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight);
+        grey = grey.copy(ink.intersected(grey.rect()));
+        measured = grey.copy();
+        Binarize(measured, splitAt);
+        if (const int again = TypicalLineHeight(measured); again > 0)
+            scale = std::clamp(double(kPreparedTextHeight) / again, 1.0, kMaxTextScale);
+        scale = std::min(scale, FittingScale(grey.size()));
+    }
 
     // Scaling the grey picture smoothly before the threshold keeps the
     // strokes' edges smooth instead of blowing up their pixel steps.
-    QImage scaled = scale > 1.0 ? grey.scaled(qRound(grey.width() * scale), qRound(grey.height() * scale),
-                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                : grey;
+    QImage scaled = scale != 1.0 ? grey.scaled(std::max(1, int(grey.width() * scale)),
+                                               std::max(1, int(grey.height() * scale)), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation)
+                                 : grey;
     scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
     ThresholdKeepingEdges(scaled, Histogram(grey), splitAt);
 

@@ -14,6 +14,11 @@ namespace questionbank {
 inline constexpr int kPreparedTextHeight = 32;
 // The largest factor small text is scaled up by.
 inline constexpr double kMaxTextScale = 4.0;
+// The most pixels a prepared picture has (a whole 4K screen is 8.3 million),
+// so that recognition takes seconds and tens of megabytes, never minutes and
+// gigabytes: small text in a large picture keeps only the part that holds
+// text, and what is still too large is scaled up less (or down).
+inline constexpr qint64 kMaxPreparedPixels = 16 * 1000 * 1000;
 
 // Grey copy of any picture (Format_Grayscale8).
 QImage ToGrey(const QImage &picture);
@@ -32,8 +37,9 @@ bool IsLightOnDark(const QImage &grey, int threshold);
 // than mid-grey). 0 when there is no ink.
 int TypicalLineHeight(const QImage &darkOnWhite);
 
-// The whole preparation. A null image when the picture holds nothing to read
-// (empty, or one flat colour).
+// The whole preparation, at most kMaxPreparedPixels large (margin
+// included). A null image when the picture holds nothing to read (empty, or
+// one flat colour).
 QImage PrepareForRecognition(const QImage &picture);
 
 } // namespace questionbank

@@ -95,4 +95,17 @@ QString CleanRecognizedText(const QString &recognized)
     return cleaned;
 }
 
+bool LooksLikeQuestion(const QString &cleaned)
+{
+    int chinese = 0;
+    int lettersAndDigits = 0;
+    for (const QChar c : cleaned) {
+        if (c.script() == QChar::Script_Han)
+            ++chinese;
+        else if (c.isLetterOrNumber())
+            ++lettersAndDigits;
+    }
+    return chinese >= 2 || lettersAndDigits >= 4;
+}
+
 } // namespace questionbank

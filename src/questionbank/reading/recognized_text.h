@@ -16,4 +16,9 @@ namespace questionbank {
 
 QString CleanRecognizedText(const QString &recognized);
 
+// Whether cleaned text can be a question at all: two Chinese characters or
+// more, or four letters or digits. What the recognizer makes of a frame, an
+// icon or a speck (a character or two, a few marks) cannot.
+bool LooksLikeQuestion(const QString &cleaned);
+
 } // namespace questionbank

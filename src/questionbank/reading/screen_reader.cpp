@@ -14,8 +14,8 @@ public:
     {
         try {
             recognizer_ = std::make_unique<TextRecognizer>(modelDir);
-        } catch (const platform::Error &error) {
-            loadFailure_ = error.message();
+        } catch (...) {
+            loadFailure_ = platform::ExceptionMessage(std::current_exception());
         }
     }
 
@@ -24,12 +24,11 @@ public:
     {
         if (!recognizer_)
             return {QString(), loadFailure_};
+        // Nothing thrown here may end the thread: whatever it is, it is said.
         try {
             return {ReadQuestionText(*recognizer_, picture), QString()};
-        } catch (const platform::Error &error) {
-            return {QString(), error.message()};
-        } catch (const std::exception &) {
-            return {QString(), QStringLiteral("读题失败：内存不足或图片无法处理")};
+        } catch (...) {
+            return {QString(), platform::ExceptionMessage(std::current_exception())};
         }
     }
 

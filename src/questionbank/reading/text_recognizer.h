@@ -16,24 +16,34 @@ bool TextRecognitionBuilt();
 // The model's file name, as the messages name it.
 inline constexpr const char *kRecognitionModelFile = "chi_sim.traineddata";
 
+// The folder that holds the model file: `modelDir` when given, else a
+// "tessdata" folder beside the executable, else the folder TESSDATA_PREFIX
+// names, else where Tesseract's language packages put it. Empty when none
+// holds the file (or this build cannot read text). Looks at files only:
+// nothing is loaded, so the windows can ask at once.
+QString FindRecognitionModel(const QString &modelDir = {});
+
+// What the player is told when the model is missing (or this build cannot
+// read text): what is missing and what to install.
+QString RecognitionModelMissingMessage();
+
 // Loading the model takes a fifth of a second and some 40 MB, so one
 // recognizer is made once and kept. It is not thread-safe: one thread at a
 // time uses it (the screen reader's worker thread).
 class TextRecognizer {
 public:
-    // Loads the model from `modelDir`, the folder that holds
-    // chi_sim.traineddata. Without a folder: a "tessdata" folder beside the
-    // executable when there is one, else where Tesseract's own packages put
-    // it. A model that cannot be loaded raises platform::Error with a message
-    // for the player.
+    // Loads the model from the folder FindRecognitionModel(modelDir) finds.
+    // A model that is missing or cannot be loaded raises platform::Error with
+    // RecognitionModelMissingMessage().
     explicit TextRecognizer(const QString &modelDir = {});
     ~TextRecognizer();
     TextRecognizer(const TextRecognizer &) = delete;
     TextRecognizer &operator=(const TextRecognizer &) = delete;
 
     // The text of a prepared picture (image_preparation.h), as read, with the
-    // recognizer's own blanks and line breaks.
-    QString Recognize(const QImage &prepared);
+    // recognizer's own blanks and line breaks; `confidence`, when given, gets
+    // the recognizer's mean confidence in the words it read (0 to 100).
+    QString Recognize(const QImage &prepared, int *confidence = nullptr);
 
 private:
     struct Engine;
@@ -41,7 +51,9 @@ private:
 };
 
 // The whole reading of a picture of the screen: prepared, recognized and
-// cleaned (recognized_text.h). Empty when the picture holds nothing to read.
+// cleaned (recognized_text.h). Empty when the picture holds nothing to read:
+// no text stands out, or what the recognizer made of it is too unsure or too
+// little to be a question (the strokes of a frame, a cut line of text).
 QString ReadQuestionText(TextRecognizer &recognizer, const QImage &picture);
 
 } // namespace questionbank

@@ -13,14 +13,24 @@ bool TextRecognitionBuilt()
 
 struct TextRecognizer::Engine {};
 
+QString FindRecognitionModel(const QString &)
+{
+    return {};
+}
+
+QString RecognitionModelMissingMessage()
+{
+    return QStringLiteral("这个版本的 Orvalin 不含识字功能，无法从图片读题；请使用含识字功能的版本");
+}
+
 TextRecognizer::TextRecognizer(const QString &)
 {
-    platform::RaiseError(QStringLiteral("这个版本的 Orvalin 不含识字功能，无法从图片读题"));
+    platform::RaiseError(RecognitionModelMissingMessage());
 }
 
 TextRecognizer::~TextRecognizer() = default;
 
-QString TextRecognizer::Recognize(const QImage &)
+QString TextRecognizer::Recognize(const QImage &, int *)
 {
     return {};
 }

@@ -29,21 +29,9 @@ void UseOneThread()
 #endif
 }
 
-QString DefaultModelDir()
+bool HoldsModel(const QString &dir)
 {
-    if (QCoreApplication::instance() != nullptr) {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessdata"));
-        if (QFileInfo::exists(QDir(beside).filePath(QLatin1String(kRecognitionModelFile))))
-            return beside;
-    }
-    return {};
-}
-
-[[noreturn]] void RaiseModelMissing()
-{
-    platform::RaiseError(QStringLiteral("找不到简体中文识字模型 %1，无法从屏幕读题。"
-                                        "请安装 tesseract-ocr-chi-sim，或把该文件放在程序旁的 tessdata 文件夹里")
-                             .arg(QLatin1String(kRecognitionModelFile)));
+    return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(QLatin1String(kRecognitionModelFile))).isFile();
 }
 
 } // namespace
@@ -53,6 +41,34 @@ bool TextRecognitionBuilt()
     return true;
 }
 
+QString FindRecognitionModel(const QString &modelDir)
+{
+    if (!modelDir.isEmpty())
+        return HoldsModel(modelDir) ? modelDir : QString();
+    QStringList candidates;
+    if (QCoreApplication::instance() != nullptr)
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessdata"));
+    // Tesseract's own variable names the folder of the models, or (as older
+    // versions had it) the folder above it.
+    if (const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX"); !prefix.isEmpty())
+        candidates << prefix << QDir(prefix).filePath(QStringLiteral("tessdata"));
+#ifdef ORVALIN_TESSDATA_DIRS
+    candidates << QString::fromUtf8(ORVALIN_TESSDATA_DIRS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+#endif
+    for (const QString &dir : candidates) {
+        if (HoldsModel(dir))
+            return dir;
+    }
+    return {};
+}
+
+QString RecognitionModelMissingMessage()
+{
+    return QStringLiteral("找不到简体中文识字模型 %1，无法从屏幕读题。"
+                          "请安装 tesseract-ocr-chi-sim，或把该文件放在程序旁的 tessdata 文件夹里")
+        .arg(QLatin1String(kRecognitionModelFile));
+}
+
 struct TextRecognizer::Engine {
     tesseract::TessBaseAPI api;
 };
@@ -60,14 +76,14 @@ struct TextRecognizer::Engine {
 TextRecognizer::TextRecognizer(const QString &modelDir) : engine_(std::make_unique<Engine>())
 {
     UseOneThread();
-    const QString dir = modelDir.isEmpty() ? DefaultModelDir() : modelDir;
-    // Tesseract names what it misses only on the standard error; a folder
-    // given without the model is recognised here so that the message is ours.
-    if (!dir.isEmpty() && !QFileInfo::exists(QDir(dir).filePath(QLatin1String(kRecognitionModelFile))))
-        RaiseModelMissing();
+    // Tesseract names what it misses only on the standard error: the folder
+    // is found here, so that a missing model is said in our words.
+    const QString dir = FindRecognitionModel(modelDir);
+    if (dir.isEmpty())
+        platform::RaiseError(RecognitionModelMissingMessage());
     const QByteArray path = QDir::toNativeSeparators(dir).toLocal8Bit();
-    if (engine_->api.Init(dir.isEmpty() ? nullptr : path.constData(), "chi_sim", tesseract::OEM_LSTM_ONLY) != 0)
-        RaiseModelMissing();
+    if (engine_->api.Init(path.constData(), "chi_sim", tesseract::OEM_LSTM_ONLY) != 0)
+        platform::RaiseError(RecognitionModelMissingMessage());
     // One block of text: the question, maybe with its answer options below.
     engine_->api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
 }
@@ -77,7 +93,7 @@ TextRecognizer::~TextRecognizer()
     engine_->api.End();
 }
 
-QString TextRecognizer::Recognize(const QImage &prepared)
+QString TextRecognizer::Recognize(const QImage &prepared, int *confidence)
 {
     UseOneThread();
     const QImage grey = prepared.convertToFormat(QImage::Format_Grayscale8);
@@ -86,6 +102,8 @@ QString TextRecognizer::Recognize(const QImage &prepared)
     // warning about it on every picture.
     engine_->api.SetSourceResolution(70);
     const std::unique_ptr<char[]> text(engine_->api.GetUTF8Text());
+    if (confidence != nullptr)
+        *confidence = engine_->api.MeanTextConf();
     engine_->api.Clear();
     return text ? QString::fromUtf8(text.get()) : QString();
 }

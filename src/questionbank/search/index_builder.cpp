@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/error.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
@@ -102,7 +103,11 @@ void IndexBuilder::Build()
         built = true;
     } catch (...) {
         // Stopped, or an engine that cannot build the index (no full-text
-        // module, a read-only bank): searches keep scanning the table.
+        // module, a read-only bank, a full disk): searches keep scanning the
+        // table. A stop asked for is no news; anything else is logged.
+        if (!stop_)
+            qWarning("orvalin：索引建立中止：%s",
+                     qUtf8Printable(platform::ExceptionMessage(std::current_exception())));
     }
     report([this, built] {
         running_ = false;

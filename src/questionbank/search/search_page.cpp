@@ -18,6 +18,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QShortcut>
 
 namespace questionbank {
 
@@ -150,11 +151,21 @@ void SearchPage::BuildControls()
             LabQ->show();
     });
 
-    QWidget::setTabOrder(EdtFound, BtnAdd);
-    QWidget::setTabOrder(BtnAdd, MemoAnswer);
-    QWidget::setTabOrder(MemoAnswer, MemoQuestion);
-    QWidget::setTabOrder(MemoQuestion, suiButton2);
+    // From the keyword box, Tab and Down go on to the results.
+    QWidget::setTabOrder(EdtFound, MemoQuestion);
+    QWidget::setTabOrder(MemoQuestion, MemoAnswer);
+    QWidget::setTabOrder(MemoAnswer, BtnAdd);
+    QWidget::setTabOrder(BtnAdd, suiButton2);
     QWidget::setTabOrder(suiButton2, BtnLookup);
+    auto *down = new QShortcut(QKeySequence(Qt::Key_Down), EdtFound, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(down, &QShortcut::activated, this, [this] {
+        MemoQuestion->setFocus(Qt::TabFocusReason);
+        if (QuestionLines->rowCount() == 0 || MemoQuestion->selectionModel()->hasSelection())
+            return;
+        const QModelIndex current = MemoQuestion->currentIndex();
+        MemoQuestion->selectionModel()->setCurrentIndex(current.isValid() ? current : QuestionLines->index(0),
+                                                        QItemSelectionModel::ClearAndSelect);
+    });
 
     platform::Bind(EdtFound, &QLineEdit::textChanged, this, &SearchPage::EdtFoundChange);
     // By keyboard or mouse; a click on the line already selected syncs again,

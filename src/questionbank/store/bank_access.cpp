@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
 #include <sqlite3.h>
@@ -45,21 +46,17 @@ void VerifyAccess(platform::db::Connection &connection)
     std::unique_ptr<Statement> record;
     try {
         record = std::make_unique<Statement>(db, "SELECT salt, digest FROM orvalin_access");
-    } catch (const Error &error) {
+    } catch (const Error &) {
         // A readable database without the table is not one of our banks.
         if (sqlite3_errcode(db) == SQLITE_ERROR)
             RaiseError(QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
                            .arg(QDir::toNativeSeparators(path)));
-        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+        throw; // said already, naming the file
     }
     bool granted = false;
-    try {
-        if (record->Step()) {
-            const QByteArray digest = record->ColumnBlob(1);
-            granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), connection.Password()) == digest;
-        }
-    } catch (const Error &error) {
-        RaiseError(QStringLiteral("%1: %2").arg(error.message(), path));
+    if (record->Step()) {
+        const QByteArray digest = record->ColumnBlob(1);
+        granted = !digest.isEmpty() && Digest(record->ColumnBlob(0), connection.Password()) == digest;
     }
     if (!granted)
         RaiseError(QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。")
@@ -79,7 +76,8 @@ void VerifyBank(platform::db::Connection &connection)
 
 const char *BankVfsName()
 {
-    static const char *const name = platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature);
+    static const char *const name =
+        platform::db::RegisterHeaderVfs("orvalin-header", kJetSignature, kDisguiseHeader);
     return name;
 }
 
@@ -103,6 +101,28 @@ void PointAtBank(platform::db::Connection &connection, const QString &path, cons
 {
     connection.SetOpenRules(BankOpenRules());
     connection.SetDatabase(path, password);
+}
+
+void OpenBankToRead(platform::db::Connection &connection, const QString &path, const QString &password)
+{
+    connection.SetConnected(false);
+    platform::db::OpenRules rules = BankOpenRules();
+    rules.readOnly = true;
+    rules.refusedMessage = UnrecognisedBankMessage;
+    connection.SetOpenRules(rules);
+    connection.SetDatabase(path, password);
+    try {
+        connection.SetConnected(true);
+    } catch (const Error &) {
+        // A journal left by a write that did not finish is played back only
+        // by a writing opening (the engine refuses to read past it).
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            RaiseError(QStringLiteral("题库 %1 旁边有一次没有写完的修改留下的 %2，只读打开时不能先把题库恢复；"
+                                      "请先用 Orvalin 打开这个题库一次（它会把题库恢复好），然后再试。")
+                           .arg(QDir::toNativeSeparators(path),
+                                QDir::toNativeSeparators(path + QStringLiteral("-journal"))));
+        throw;
+    }
 }
 
 } // namespace questionbank

@@ -28,7 +28,8 @@ inline constexpr int kCheckBudget = 100000; // thousands of steps: well under a 
 void VerifyBank(platform::db::Connection &connection);
 
 // The header-mapping VFS banks are read through: it opens a file only when
-// its bytes 0-15 hold the Jet signature (header_writer.h).
+// its bytes 0-15 hold the Jet signature (header_writer.h), or, read-only,
+// the disguise header a bank rests with.
 const char *BankVfsName();
 
 // The message for a bank the VFS refused to open.
@@ -41,5 +42,11 @@ platform::db::OpenRules BankOpenRules();
 // Points the closed `connection` at the bank at `path`, to be opened with
 // `password` by the bank's rules.
 void PointAtBank(platform::db::Connection &connection, const QString &path, const QString &password);
+
+// Points `connection` at the bank at `path` and opens it read-only, writing
+// no byte of the file: its header stays as it is on disk (the disguise or the
+// Jet signature), so a bank the user may not write, or one in use elsewhere,
+// can be read. Raises platform::Error when it does not open.
+void OpenBankToRead(platform::db::Connection &connection, const QString &path, const QString &password);
 
 } // namespace questionbank

@@ -6,11 +6,13 @@
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/bank_inspection.h"
 #include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,9 +61,22 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
 void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password)
 {
     connection.SetConnected(false);
+    const HeaderForm before = ReadHeaderForm(path);
     RestoreDbHeader(path);
-    PointAtBank(connection, path, password);
-    connection.SetConnected(true);
+    try {
+        PointAtBank(connection, path, password);
+        connection.SetConnected(true);
+        // The engine opens a bank whose end is missing and fails only when
+        // it reaches the missing pages.
+        if (IsCutShort(path)) {
+            connection.SetConnected(false);
+            platform::RaiseError(QStringLiteral("题库 %1 已损坏（%2），程序没有打开它；请换用这个题库的备份。")
+                                     .arg(QDir::toNativeSeparators(path), CutShortDamage()));
+        }
+    } catch (const platform::Error &) {
+        PutBackHeader(path, before);
+        throw;
+    }
     DisguiseDbHeader(path);
 }
 

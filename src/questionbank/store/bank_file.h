@@ -23,7 +23,8 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
 
 // Opens `connection` on the bank at `path` the way the program does at
 // start-up: Jet signature written in place, connection opened, disguise
-// header written back while it stays open.
+// header written back while it stays open. A bank that does not open keeps
+// every byte.
 void OpenBank(platform::db::Connection &connection, const QString &path, const QString &password);
 
 // Every row of t_faq, in the engine's order.

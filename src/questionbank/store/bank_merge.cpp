@@ -3,11 +3,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/savepoint.h"
 #include "platform/error.h"
-#include "platform/gbk_text.h"
+#include "platform/regular_file.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/duplicate_rows.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/question_file.h"
 #include "questionbank/store/question_lines.h"
 
 #include <QDir>
@@ -31,22 +32,62 @@ bool IsBankHeader(const QByteArray &head)
         || head == kSqliteMagic;
 }
 
+[[noreturn]] void RaiseNoScratchCopy(const QString &bank)
+{
+    platform::RaiseError(QStringLiteral("无法在临时文件夹里写入题库“%1”的副本；请确认磁盘有空间，然后再试一次。")
+                             .arg(Shown(bank)));
+}
+
+[[noreturn]] void RaiseTooLarge(const QString &bank, qint64 maxBytes)
+{
+    platform::RaiseError(QStringLiteral("题库文件“%1”超过了 %2 MB 的上限；请确认选对了文件。")
+                             .arg(Shown(bank))
+                             .arg(maxBytes / (1024 * 1024)));
+}
+
+// Copies the rest of the open `from` into a new file `to`, at most
+// `maxBytes` bytes.
+void CopyOpenFile(QFile &from, const QString &to, qint64 maxBytes)
+{
+    if (from.size() > maxBytes)
+        RaiseTooLarge(from.fileName(), maxBytes);
+    QFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly))
+        RaiseNoScratchCopy(from.fileName());
+    constexpr qint64 kChunk = 1 << 20;
+    qint64 copied = 0;
+    while (!from.atEnd() && copied <= maxBytes) {
+        const QByteArray chunk = from.read(kChunk);
+        if (chunk.isEmpty() || from.error() != QFileDevice::NoError)
+            platform::RaiseError(QStringLiteral("读取题库文件“%1”时出错；请确认它可以读取，然后再试一次。")
+                                     .arg(Shown(from.fileName())));
+        if (copy.write(chunk) != chunk.size())
+            RaiseNoScratchCopy(from.fileName());
+        copied += chunk.size();
+    }
+    if (copied > maxBytes)
+        RaiseTooLarge(from.fileName(), maxBytes);
+}
+
 // The rows of another bank, read from a copy that carries the Jet signature,
 // so the other bank keeps its header and every byte.
-QList<QuestionRow> ReadBankRows(const QString &path)
+QList<QuestionRow> ReadBankRows(QFile &source)
 {
+    const QString path = source.fileName();
     QTemporaryDir scratch;
     const QString copy = scratch.filePath(QStringLiteral("source.db"));
-    if (!scratch.isValid() || !QFile::copy(path, copy))
-        platform::RaiseError(QStringLiteral("无法读取题库文件 %1").arg(Shown(path)));
-    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!scratch.isValid())
+        RaiseNoScratchCopy(path);
+    CopyOpenFile(source, copy, kMaxMergedBankBytes);
+    source.close();
     try {
         platform::db::Connection connection;
         OpenBank(connection, copy, QString::fromLatin1(questionbank::kDatabasePassword));
         return ReadAllRows(connection);
-    } catch (const platform::Error &error) {
-        platform::RaiseError(QStringLiteral("%1 不是能打开的题库（%2）")
-                                 .arg(Shown(path), QString::fromUtf8(error.what())));
+    } catch (const platform::Error &) {
+        platform::RaiseError(QStringLiteral("“%1”不是能打开的题库（可能已经损坏，或者是别的程序的文件）；"
+                                            "请确认选对了文件。")
+                                 .arg(Shown(path)));
     }
 }
 
@@ -54,25 +95,12 @@ QList<QuestionRow> ReadBankRows(const QString &path)
 
 MergeSource ReadMergeSource(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        platform::RaiseError(QStringLiteral("无法打开文件 %1").arg(Shown(path)));
-    if (IsBankHeader(file.peek(platform::db::kHeaderSize))) {
-        file.close();
-        return {ReadBankRows(path), 0};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        platform::RaiseError(QStringLiteral("无法读取文件 %1").arg(Shown(path)));
-
-    const platform::DecodedFile decoded = platform::DecodeTextFile(bytes);
-    if (decoded.badLine > 0)
-        platform::RaiseError(QStringLiteral("文件 %1 的第 %2 行既不是 UTF-8 也不是 GB18030 文字，没有合并任何题目；"
-                                            "请把文件另存为 UTF-8 后再合并")
-                                 .arg(Shown(path))
-                                 .arg(decoded.badLine));
+    const std::unique_ptr<QFile> file = platform::OpenRegularFile(path);
+    if (IsBankHeader(file->peek(platform::db::kHeaderSize)))
+        return {ReadBankRows(*file), 0};
+    const QString text = DecodeQuestionFile(path, platform::ReadAtMost(*file, kMaxQuestionFileBytes));
     MergeSource source;
-    for (const QString &line : SplitIntoLines(decoded.text)) {
+    for (const QString &line : SplitIntoLines(text)) {
         if (line.contains(QLatin1Char('+')))
             source.rows.append(SplitQuestionLine(line));
         else if (!line.trimmed().isEmpty())

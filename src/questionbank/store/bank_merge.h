@@ -20,11 +20,15 @@ struct MergeSource {
     int linesWithoutPlus = 0; // text lines with no "+", not read as questions
 };
 
+// The largest bank merged from: several times the largest bank players have.
+inline constexpr qint64 kMaxMergedBankBytes = qint64(2) * 1024 * 1024 * 1024;
+
 // Reads `path`: a bank file (known by its first 16 bytes), read from a
 // scratch copy so that the file itself is never written, or else a text of
-// question+answer lines in UTF-8 or GB18030. Raises platform::Error with a
-// Chinese message when the file cannot be read or is a bank that does not
-// open.
+// question+answer lines (question_file.h). Raises platform::Error with a
+// Chinese message when the file is not a regular file, is too large, cannot
+// be read or is a bank that does not open; a pipe or a device is refused
+// before anything is read from it.
 MergeSource ReadMergeSource(const QString &path);
 
 struct MergeResult {

@@ -37,10 +37,20 @@ bool FolderIsWritable(const QString &folder)
     return probe.open();
 }
 
+bool PathIsWritable(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return FolderIsWritable(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
 BankPlace ChooseBankPlace(const BankSources &sources, const std::function<bool(const QString &)> &writable)
 {
     const bool installed = !sources.installedBank.isEmpty() && QFileInfo::exists(sources.installedBank);
-    if (writable(sources.programFolder) && (Holds(sources.programFolder, "faq.db") || !installed))
+    const QString ownBank = WithSeparator(sources.programFolder) + kBankName;
+    const bool usable = QFileInfo::exists(ownBank) ? writable(ownBank) : !installed;
+    if (usable && writable(sources.programFolder))
         return {WithSeparator(sources.programFolder), BankPlace::kProgramFolder};
     return {WithSeparator(sources.userDataFolder), BankPlace::kUserData};
 }

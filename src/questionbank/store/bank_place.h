@@ -32,17 +32,21 @@ struct BankSources {
 // Whether a file can be made in `folder`: tries it, since permission bits do
 // not tell about read-only mounts or access control lists.
 bool FolderIsWritable(const QString &folder);
+// Whether the existing file or folder at `path` can be written: a folder as
+// above, a file by opening it for writing (which changes nothing in it).
+bool PathIsWritable(const QString &path);
 
 // The program's own folder when it can be written and either holds a bank
-// (a portable copy) or is no installed program (the build folder: no bank is
-// installed beside it); otherwise the user's data folder. So an installed
-// program keeps its bank in the user's data even where the user may write
-// the installation (a prefix in the home folder), and a bank in a folder that
-// cannot be written, which could be neither opened nor added to, is copied
-// to the user's data. `writable` stands for FolderIsWritable (tests decide it
-// themselves).
+// it can write (a portable copy) or is no installed program (the build
+// folder: no bank is installed beside it); otherwise the user's data folder.
+// So an installed program keeps its bank in the user's data even where the
+// user may write the installation (a prefix in the home folder), and a bank
+// that cannot be written (in a read-only folder, or itself read-only), which
+// could be neither opened nor added to, is copied to the user's data.
+// `writable` stands for PathIsWritable, asked about the folder and its bank
+// (tests decide it themselves).
 BankPlace ChooseBankPlace(const BankSources &sources,
-                          const std::function<bool(const QString &)> &writable = FolderIsWritable);
+                          const std::function<bool(const QString &)> &writable = PathIsWritable);
 
 // For a bank in the user's data folder that has none yet (and no faq.mdb or
 // Temp.db from which the start-up would make one): makes the folder and puts

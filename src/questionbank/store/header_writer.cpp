@@ -103,3 +103,16 @@ void SignPlainDatabase(const QString &path)
     using questionbank::HeaderForm;
     questionbank::WriteHeader(path, questionbank::kJet, {HeaderForm::PlainDatabase});
 }
+
+void PutBackHeader(const QString &path, questionbank::HeaderForm before)
+{
+    using questionbank::HeaderForm;
+    if (before != HeaderForm::Disguise && before != HeaderForm::PlainDatabase)
+        return;
+    try {
+        questionbank::WriteHeader(path, before == HeaderForm::Disguise ? questionbank::kDisguise : questionbank::kPlainMagic,
+                                  {HeaderForm::Jet});
+    } catch (const platform::Error &) {
+        // The failed opening says what is wrong; the signature stays.
+    }
+}

@@ -45,3 +45,11 @@ void DisguiseDbHeader(const QString &path); // the disguise header
 // The Jet signature over a plain database file (the engine's own magic), for
 // a file already proven to be a bank; refused over anything else.
 void SignPlainDatabase(const QString &path);
+
+// After an opening that failed: bytes 0-15 get back the form `before` they
+// held before the Jet signature was written over them (the disguise header,
+// the engine's own magic), so that a bank the program refused keeps every
+// byte. Only the Jet signature is written over; nothing happens for a form
+// the signature was not written over. Raises nothing: the opening's error is
+// the one to show, and a bank left with the signature opens all the same.
+void PutBackHeader(const QString &path, questionbank::HeaderForm before);

@@ -282,7 +282,7 @@ bool CatchUpLookupIndex(platform::db::Connection &connection)
     sqlite3 *db = OpenHandle(connection);
     if (!HasIndex(db) || !HasNotedRows(db))
         return true;
-    if (MoreNotedRowsThan(db, kCatchUpAtOnceRows))
+    if (sqlite3_db_readonly(db, "main") == 1 || MoreNotedRowsThan(db, kCatchUpAtOnceRows))
         return false;
     AllOrNothing(db, "lookup_sync", [db] { CatchUpNotedRows(db); });
     return true;

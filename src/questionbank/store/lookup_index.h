@@ -62,8 +62,8 @@ void SyncLookupIndex(platform::db::Connection &connection);
 constexpr qint64 kCatchUpAtOnceRows = 2000;
 
 // Folds the noted rows when there are at most kCatchUpAtOnceRows of them, and
-// returns true; returns false, folding nothing, when there are more. True on
-// a bank without the index.
+// returns true; returns false, folding nothing, when there are more, or any
+// on a bank opened read-only. True on a bank without the index.
 bool CatchUpLookupIndex(platform::db::Connection &connection);
 // Whether the bank has the index, with at most kCatchUpAtOnceRows noted rows.
 bool LookupIndexReady(platform::db::Connection &connection);

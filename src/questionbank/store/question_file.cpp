@@ -2,26 +2,24 @@
 
 #include "platform/error.h"
 #include "platform/gbk_text.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace questionbank {
 
 QString ReadQuestionFile(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        platform::RaiseError(QStringLiteral("无法打开文件 %1；请确认它存在并且可以读取，然后再试一次。").arg(shown));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        platform::RaiseError(QStringLiteral("无法读取文件 %1；请确认它存在并且可以读取，然后再试一次。").arg(shown));
+    return DecodeQuestionFile(path, platform::ReadRegularFile(path, kMaxQuestionFileBytes));
+}
+
+QString DecodeQuestionFile(const QString &path, const QByteArray &bytes)
+{
     const platform::DecodedFile decoded = platform::DecodeTextFile(bytes);
     if (decoded.badLine > 0)
-        platform::RaiseError(QStringLiteral("文件 %1 的第 %2 行既不是 UTF-8 也不是 GBK 文字，什么也没有读入；"
-                                            "请把这个文件另存为 UTF-8 编码后再试。")
-                                 .arg(shown)
+        platform::RaiseError(QStringLiteral("文件“%1”的第 %2 行不是能读的文字（UTF-8、GB18030 或 UTF-16），"
+                                            "什么也没有读入；请确认选对了文件，或把它另存为 UTF-8 编码后再试。")
+                                 .arg(QDir::toNativeSeparators(path))
                                  .arg(decoded.badLine));
     return decoded.text;
 }

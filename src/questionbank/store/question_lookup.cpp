@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -295,13 +296,15 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     sqlite3 *db = connection.Handle();
 
     QHash<qint64, double> found;
-    if (!HasLookupIndex(connection)) {
+    // A bank being indexed for the first time is looked up in the rows
+    // indexed so far; the rest join as the build goes on. A bank opened
+    // read-only cannot bring its index up to date: while the index is behind
+    // the table, every row is compared.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (!HasLookupIndex(connection) || (!CatchUpLookupIndex(connection) && readOnly)) {
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
-    // A bank being indexed for the first time is looked up in the rows
-    // indexed so far; the rest join as the build goes on.
-    CatchUpLookupIndex(connection);
     ReadSnapshot snapshot(db);
     const PairRows pairRows = ReadPairRows(db, query);
     AddExactMatches(db, query, pairRows, found);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace questionbank {
 
@@ -29,24 +30,23 @@ QString Native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Whether the scratch copy at `path` is a whole bank: a known header, as
-// long as its pages say, passing the engine's quick check and the password.
-// Its header becomes the Jet signature to be looked at (it is our own
-// scratch file, and that is a form it may carry).
+// Whether the scratch copy at `path` is a whole bank of this program: a
+// header of ours, as long as its pages say, passing the engine's quick check
+// and the password. It is only read: a file that is not ours keeps every byte.
 bool IsWholeBank(const QString &path)
 {
     const HeaderForm form = ReadHeaderForm(path);
     if ((form != HeaderForm::Disguise && form != HeaderForm::Jet) || !LengthMatchesPages(path))
         return false;
     try {
-        RestoreDbHeader(path);
-        VerifyWholeBank(path, BankVfsName(),
-                        QString::fromLatin1(kDatabasePassword));
+        VerifyWholeBank(path, BankVfsName(), QString::fromLatin1(kDatabasePassword));
         return true;
     } catch (const platform::Error &) {
         return false;
     }
 }
+
+constexpr int kBankInUseWaitMs = 3000;
 
 // A name beside `bank` that says the file is damaged and is not taken yet.
 QString DamagedName(const QString &bank)
@@ -117,20 +117,46 @@ void RestoreHeaderOf(const QString &bank)
     }
 }
 
-// Serialises the header swap between processes: two start-ups at once must
-// not interleave one's Jet signature, the other's disguise and the openings.
-// The lock file lies beside the bank. Where none can be made (a read-only
+// One program at a time uses a bank: the lock file beside it is held from
+// the start-up to the end of the connection's use of it. Two start-ups at
+// once take turns (their header swaps never interleave); a program started
+// while another one (another user's, on a shared bank) uses the bank is told
+// so instead of both writing it. Where no lock file can be made (a read-only
 // folder), no start-up can write the header either, and the preparation goes on.
-void RequireHeaderSwapLock(const platform::db::FileLock &lock, const QString &bank, int waitedMs)
+std::shared_ptr<platform::db::FileLock> TakeBankInUseLock(const QString &bank)
 {
-    if (!lock.Locked() && !lock.Unavailable())
-        platform::RaiseError(QStringLiteral("另一个程序正在打开题库 %1，等了 %2 秒仍未结束；"
-                                            "请关闭其他正在运行的 Orvalin，然后重新启动。")
-                                 .arg(Native(bank))
-                                 .arg(waitedMs / 1000));
+    auto lock = std::make_shared<platform::db::FileLock>(bank + QStringLiteral(".lock"), kBankInUseWaitMs);
+    if (!lock->Locked() && !lock->Unavailable())
+        platform::RaiseError(QStringLiteral("题库 %1 正被另一个 Orvalin 使用（也许是这台电脑上另一位用户的），"
+                                            "程序没有打开它，以免两个程序同时改动题目；请等那个 Orvalin 关闭后再启动。")
+                                 .arg(Native(bank)));
+    return lock;
 }
 
-constexpr int kHeaderSwapWaitMs = 10000;
+// A bank the engine opened but that proves damaged, or one it refused as
+// damaged, is renamed aside (faq.db.damaged-…) when no whole Temp.db could
+// take its place: the next start-up then starts afresh (a new copy of the
+// default bank in the user's folder), and its bytes stay for a rescue.
+[[noreturn]] void KeepDamagedAside(const QString &bank, const QString &damage)
+{
+    const QString damaged = DamagedName(bank);
+    if (!QFile::rename(bank, damaged))
+        platform::RaiseError(QStringLiteral("题库 %1 已损坏（%2），程序没有打开它，也无法把它改名保留；"
+                                            "请把备份的 faq.db 放回这个文件夹，然后重新启动。")
+                                 .arg(Native(bank), damage));
+    platform::RaiseError(QStringLiteral("题库 %1 已损坏（%2），程序没有打开它，已把它改名为 %3 保留；"
+                                        "请把备份的 faq.db 放回这个文件夹，然后重新启动。")
+                             .arg(Native(bank), damage, Native(damaged)));
+}
+
+// The notices for journals the opening kept aside instead of playing them.
+void NoteJournalsSetAside(const QString &bank, QStringList &notices)
+{
+    for (const platform::db::JournalSetAside &journal : platform::db::TakeJournalsSetAside(bank))
+        notices.append(QStringLiteral("题库 %1 旁边的 %2 不是这个题库未写完的修改（多半是把备份放回去之前留下的），"
+                                      "程序没有把它写进题库，已把它改名为 %3 保留；题库里的题目没有问题时可以删除它。")
+                           .arg(Native(bank), Native(journal.journal), Native(journal.keptAs)));
+}
 
 } // namespace
 
@@ -166,19 +192,35 @@ QStringList PrepareQuestionBank(platform::db::Connection &connection, const QStr
     done(kRenameDelivery);
 
     connection.SetConnected(false);
+    connection.KeepWithDatabase(nullptr); // a lock of an earlier preparation
     const QString bank = BankPath(executableDir);
     const QString scratch = ScratchPath(executableDir);
-    const platform::db::FileLock lock(bank + QStringLiteral(".lock"), kHeaderSwapWaitMs);
-    RequireHeaderSwapLock(lock, bank, kHeaderSwapWaitMs);
+    std::shared_ptr<platform::db::FileLock> inUse = TakeBankInUseLock(bank);
 
     AdoptScratch(bank, scratch, notices);
     done(kAdoptScratch);
 
+    const HeaderForm before = ReadHeaderForm(bank);
     RestoreHeaderOf(bank);
     done(kRestoreHeader);
 
-    PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
-    connection.SetConnected(true);
+    try {
+        PointAtBank(connection, bank, QString::fromLatin1(kDatabasePassword));
+        connection.SetConnected(true);
+    } catch (const platform::Error &) {
+        PutBackHeader(bank, before);
+        const QString damage = DamageOf(bank);
+        if (!damage.isEmpty())
+            KeepDamagedAside(bank, damage);
+        throw;
+    }
+    NoteJournalsSetAside(bank, notices);
+    if (IsCutShort(bank)) {
+        connection.SetConnected(false);
+        PutBackHeader(bank, before);
+        KeepDamagedAside(bank, CutShortDamage());
+    }
+    connection.KeepWithDatabase(std::move(inUse));
     done(kOpenConnection);
 
     // The engine checked the signature when it opened the file; from now on
@@ -186,7 +228,10 @@ QStringList PrepareQuestionBank(platform::db::Connection &connection, const QStr
     DisguiseDbHeader(bank);
     done(kDisguiseHeader);
 
-    QFile::remove(scratch);
+    // Only a scratch copy that proves to be a whole bank of this program is
+    // removed; any other file of that name is someone else's.
+    if (QFileInfo::exists(scratch) && IsWholeBank(scratch))
+        QFile::remove(scratch);
     done(kRemoveScratch);
     return notices;
 }
