@@ -66,8 +66,9 @@ set(CPACK_NSIS_DISPLAY_NAME Orvalin)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME orvalin.exe)
-set(CPACK_NSIS_MUI_ICON ${CMAKE_BINARY_DIR}/src/icons/orvalin.ico)
-set(CPACK_NSIS_MUI_UNIICON ${CMAKE_BINARY_DIR}/src/icons/orvalin.ico)
+get_property(ORVALIN_ICON_ICO GLOBAL PROPERTY ORVALIN_ICON_ICO)
+set(CPACK_NSIS_MUI_ICON ${ORVALIN_ICON_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${ORVALIN_ICON_ICO})
 set(CPACK_NSIS_URL_INFO_ABOUT ${ORVALIN_HOMEPAGE})
 # Start menu: Orvalin, and 速查 (the program started with --lookup).
 set(CPACK_PACKAGE_EXECUTABLES orvalin Orvalin)
@@ -75,7 +76,17 @@ set(CPACK_NSIS_CREATE_ICONS_EXTRA
   "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\速查.lnk' '$INSTDIR\\\\orvalin.exe' '--lookup'")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$START_MENU\\\\速查.lnk'")
 # CPack's NSIS script, made a Unicode installer so that the Chinese shortcut
-# name survives (CPack looks for NSIS.template.in in CMAKE_MODULE_PATH).
-file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in ORVALIN_NSIS_TEMPLATE)
-file(WRITE ${CMAKE_BINARY_DIR}/package/nsis/NSIS.template.in "Unicode true\n${ORVALIN_NSIS_TEMPLATE}")
+# name survives (CPack looks for NSIS.template.in in CMAKE_MODULE_PATH). The
+# script starts with UTF-8's byte-order mark, which must stay first.
+set(ORVALIN_NSIS_STOCK ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+file(READ ${ORVALIN_NSIS_STOCK} ORVALIN_NSIS_HEAD LIMIT 3 HEX)
+if(ORVALIN_NSIS_HEAD STREQUAL "efbbbf")
+  file(READ ${ORVALIN_NSIS_STOCK} ORVALIN_NSIS_MARK LIMIT 3)
+  file(READ ${ORVALIN_NSIS_STOCK} ORVALIN_NSIS_TEMPLATE OFFSET 3)
+else()
+  set(ORVALIN_NSIS_MARK "")
+  file(READ ${ORVALIN_NSIS_STOCK} ORVALIN_NSIS_TEMPLATE)
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/package/nsis/NSIS.template.in
+  "${ORVALIN_NSIS_MARK}Unicode true\n${ORVALIN_NSIS_TEMPLATE}")
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/package/nsis)
