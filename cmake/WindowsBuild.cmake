@@ -56,3 +56,13 @@ file(WRITE ${CMAKE_BINARY_DIR}/tests/qt.conf "${ORVALIN_BUILD_QT_CONF}")
 foreach(dir bin tests)
   file(CREATE_LINK ${ORVALIN_TESSDATA_DIR} ${CMAKE_BINARY_DIR}/${dir}/tessdata SYMBOLIC)
 endforeach()
+
+# xxHash is used from its header alone (inlined, nothing to link): Debian's
+# copy serves the Windows build too, from a folder of its own so that no other
+# Linux header is seen by the Windows compiler.
+find_file(ORVALIN_HOST_XXHASH_H xxhash.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ORVALIN_HOST_XXHASH_H)
+  message(FATAL_ERROR "xxhash.h not found: run scripts/install-deps (libxxhash-dev)")
+endif()
+file(COPY ${ORVALIN_HOST_XXHASH_H} DESTINATION ${CMAKE_BINARY_DIR}/host-headers)
+set(XXHASH_INCLUDE_DIR ${CMAKE_BINARY_DIR}/host-headers CACHE PATH "xxHash's header, copied from the build machine")
