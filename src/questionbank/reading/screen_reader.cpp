@@ -1,7 +1,7 @@
 #include "questionbank/reading/screen_reader.h"
 
 #include "platform/error.h"
-#include "questionbank/reading/text_recognizer.h"
+#include "questionbank/reading/question_reading.h"
 
 #include <memory>
 
@@ -19,16 +19,16 @@ public:
         }
     }
 
-    // The text read, or the reason nothing could be read.
-    std::pair<QString, QString> Read(const QImage &picture)
+    // What was read, or the reason nothing could be read.
+    std::pair<PanelReading, QString> Read(const QImage &picture)
     {
         if (!recognizer_)
-            return {QString(), loadFailure_};
+            return {PanelReading(), loadFailure_};
         // Nothing thrown here may end the thread: whatever it is, it is said.
         try {
-            return {ReadQuestionText(*recognizer_, picture), QString()};
+            return {ReadQuestion(*recognizer_, picture), QString()};
         } catch (...) {
-            return {QString(), platform::ExceptionMessage(std::current_exception())};
+            return {PanelReading(), platform::ExceptionMessage(std::current_exception())};
         }
     }
 
@@ -62,20 +62,21 @@ bool ScreenReader::Read(const QImage &picture)
     QMetaObject::invokeMethod(
         worker_,
         [worker = worker_, picture, reader = this] {
-            const auto [text, failure] = worker->Read(picture);
+            const auto [reading, failure] = worker->Read(picture);
             // Back to the reader's own thread; dropped if the reader is gone.
-            QMetaObject::invokeMethod(reader, [reader, text, failure] { reader->Finish(text, failure); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                reader, [reader, reading = reading, failure = failure] { reader->Finish(reading, failure); },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     return true;
 }
 
-void ScreenReader::Finish(const QString &text, const QString &failure)
+void ScreenReader::Finish(const PanelReading &reading, const QString &failure)
 {
     busy_ = false;
     if (failure.isEmpty())
-        emit TextRead(text);
+        emit TextRead(reading.candidates.value(0), reading.candidates, reading.optionTexts);
     else
         emit ReadFailed(failure);
 }
