@@ -104,7 +104,7 @@ bool IsChrome(const QString &piece)
     // characters, and what is left must be nothing or a title.
     static const QRegularExpression timer(
         QStringLiteral("(剩余|剩餘|还剩|還剩|倒计时|倒計時|时间|時間|限时|限時)[:：]?\\d{1,3}[秒sS]?"
-                       "|\\d{1,3}[秒sS]|\\d{1,2}[:：]\\d{2}"));
+                       "|^\\S{0,3}?\\d{1,3}[秒sS]$|\\d{1,2}[:：]\\d{2}"));
     static const QRegularExpression number(QStringLiteral("第\\d{1,3}[题題][:：]?|\\d{1,3}/\\d{1,3}[题題]?"));
     static const QRegularExpression title(QStringLiteral("考试|考試|科举|科舉|乡试|鄉試|会试|會試|殿试|殿試|答题|答題|测验|測驗|题目|題目"));
     QString text = WithoutBlanks(piece);
