@@ -6,7 +6,9 @@
 //   import_bench [lines] [baseline-seconds]
 //
 // The baseline stops after `baseline-seconds` (default 10) and its figure for
-// all lines is then extrapolated from the lines it stored.
+// all lines is then extrapolated from the lines it stored. Beside the import's
+// wall-clock time the program's CPU time (both threads) is printed: on a
+// machine other work keeps busy, it shows what the import itself costs.
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "questionbank/dialogs/Frmdao.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -64,15 +67,17 @@ int main(int argc, char *argv[])
 
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         form.suiButton1Click(&form);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
         if (recorder.shown() != QStringList{QStringLiteral("全部导入完毕。")} || RowCount(connection) != lines) {
             std::fprintf(stderr, "import failed: %s\n", qPrintable(recorder.shown().join(QLatin1Char('|'))));
             return 1;
         }
-        std::printf("import dialog, one transaction: %d lines in %.3f s (%.1f us/line)\n", lines, seconds,
-                    seconds * 1e6 / lines);
+        std::printf("import dialog, one transaction: %d lines in %.3f s (%.1f us/line; CPU %.3f s)\n", lines,
+                    seconds, seconds * 1e6 / lines, cpuSeconds);
     }
 
     // The parts of the handler: reading the box, splitting, storing.

@@ -87,7 +87,7 @@ private slots:
     void vanishedRowIsAClearError();
     void duplicatesAreMarked_data();
     void duplicatesAreMarked();
-    void bothLookupsAgreeOnABankWithoutIndex();
+    void bothLookupsAgreeOnABankWithoutKeys();
     void duplicatesCompareEveryCharacter_data();
     void duplicatesCompareEveryCharacter();
     void mergeAddsOnlyNewRowsAndTwiceAddsNothing();
@@ -200,7 +200,7 @@ void BankCareTest::duplicatesAreMarked_data()
         {"Q\"引号", "a"},   // a quote in the phrase
     };
     const Marks marks = {true, false, false, false, true, false, false, true, false};
-    QTest::newRow("index") << questionbank::DuplicateLookup::Index << rows << marks;
+    QTest::newRow("key") << questionbank::DuplicateLookup::Key << rows << marks;
     QTest::newRow("scan") << questionbank::DuplicateLookup::Scan << rows << marks;
 }
 
@@ -216,10 +216,10 @@ void BankCareTest::duplicatesAreMarked()
     QCOMPARE(bank.Rows(), kBank); // looking changes nothing
 }
 
-void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
+void BankCareTest::bothLookupsAgreeOnABankWithoutKeys()
 {
     DialogTestBank bank(kBank);
-    searchtest::DropSearchIndex(bank.connection());
+    bank.Execute(QStringLiteral("DROP TABLE faq_key"));
     const Rows rows = {{"乙题", "乙答"}, {"乙题", "x"}};
     QCOMPARE(questionbank::MarkDuplicates(bank.connection(), rows), (Marks{true, false}));
 }
@@ -227,7 +227,7 @@ void BankCareTest::bothLookupsAgreeOnABankWithoutIndex()
 void BankCareTest::duplicatesCompareEveryCharacter_data()
 {
     QTest::addColumn<questionbank::DuplicateLookup>("lookup");
-    QTest::newRow("index") << questionbank::DuplicateLookup::Index;
+    QTest::newRow("key") << questionbank::DuplicateLookup::Key;
     QTest::newRow("scan") << questionbank::DuplicateLookup::Scan;
 }
 

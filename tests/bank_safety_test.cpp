@@ -125,6 +125,10 @@ private slots:
             << QStringLiteral("DROP TRIGGER faq_search_ai; "
                               "CREATE TRIGGER faq_search_ai AFTER INSERT ON t_faq BEGIN DELETE FROM t_faq; END")
             << QStringLiteral("faq_search_ai");
+        QTest::newRow("a key trigger that deletes every row")
+            << QStringLiteral("DROP TRIGGER faq_key_ad; "
+                              "CREATE TRIGGER faq_key_ad AFTER DELETE ON t_faq BEGIN DELETE FROM t_faq; END")
+            << QStringLiteral("faq_key_ad");
         QTest::newRow("t_faq a view whose trigger stores nothing")
             << QStringLiteral("ALTER TABLE t_faq RENAME TO kept; CREATE VIEW t_faq AS SELECT question, answer FROM kept;"
                               "CREATE TRIGGER t_faq_ignore INSTEAD OF INSERT ON t_faq BEGIN SELECT 1; END")

@@ -1,4 +1,4 @@
-// The search and lookup indexes of a bank that has none, built a part at a
+// The search, key and lookup indexes of a bank that has none, built a part at a
 // time off the user-interface thread: with the table changing between the
 // parts, stopped half way and taken up again, they end up exactly as indexes
 // built at once; and searches made meanwhile scan the table and find the
@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
 #include "questionbank/store/question_search.h"
@@ -200,6 +201,9 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
         bank.Open(connection);
         searchtest::DropSearchIndex(connection);
         DropLookupIndex(connection);
+        platform::db::ExecuteScript(connection.Handle(), "DROP TRIGGER faq_key_ai; DROP TRIGGER faq_key_ad;"
+                                                         "DROP TRIGGER faq_key_au; DROP TABLE faq_key_stale;"
+                                                         "DROP TABLE faq_key");
     }
     platform::MessageRecorder recorder;
     TFormBaby form(bank.Folder());
@@ -219,6 +223,11 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
     QTRY_VERIFY_WITH_TIMEOUT(!form.LabIndex->isVisible(), 60000);
     QVERIFY(questionbank::HasSearchIndex(*form.ADOConnection1));
     QVERIFY(questionbank::LookupIndexReady(*form.ADOConnection1));
+    QVERIFY(questionbank::KeyIndexReady(*form.ADOConnection1));
+    platform::db::Statement unkeyed(*form.ADOConnection1,
+                                    QStringLiteral("SELECT count(*) FROM t_faq WHERE rowid NOT IN (SELECT id FROM faq_key)"));
+    QVERIFY(unkeyed.Step());
+    QCOMPARE(unkeyed.ColumnInt(0), 0);
     const QList<questionbank::LookupHit> hits =
         questionbank::LookUpQuestions(*form.ADOConnection1, QStringLiteral("第29999题：中国城市"), 1);
     QCOMPARE(hits.size(), 1);

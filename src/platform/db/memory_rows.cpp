@@ -104,6 +104,10 @@ int Column(sqlite3_vtab_cursor *base, sqlite3_context *context, int column)
         sqlite3_result_null(context);
         return SQLITE_OK;
     }
+    if (cursor->rows->IsNumberColumn(column)) {
+        sqlite3_result_int64(context, cursor->rows->Number(cursor->row, column));
+        return SQLITE_OK;
+    }
     // The same bytes as Statement::BindText binds.
     const QByteArray utf8 = cursor->rows->Text(cursor->row, column).toUtf8();
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);

@@ -12,7 +12,7 @@
 // Columns c0 to c7 hold the texts, rowid the rows' keys (by default their
 // numbers from 1), rising in the rows' order. Each text is stored exactly as
 // Statement::BindText stores a bound text, every character (NUL included)
-// kept. A connection has the table once EnableMemoryRows ran on it; the
+// kept. A column may hold whole numbers instead (IsNumberColumn). A connection has the table once EnableMemoryRows ran on it; the
 // schema of a database (views, triggers) cannot use it, only the program's
 // own statements can.
 
@@ -29,6 +29,9 @@ public:
     // Up to kMemoryRowsColumns; a column past it reads as NULL.
     virtual int ColumnCount() const = 0;
     virtual QString Text(qsizetype row, int column) const = 0;
+    // Columns that hold 64-bit integers, read through Number, not Text.
+    virtual bool IsNumberColumn(int /*column*/) const { return false; }
+    virtual qint64 Number(qsizetype /*row*/, int /*column*/) const { return 0; }
     // The row's rowid; keys must rise with the rows.
     virtual qint64 Key(qsizetype row) const { return row + 1; }
 };

@@ -4,6 +4,7 @@
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "questionbank/store/bank_access.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -66,8 +67,9 @@ void IndexBuilder::Build()
         platform::db::ExecuteScript(db, kPartCache);
         sqlite3_progress_handler(db, 1000, StopRequested, &stop_);
 
-        // The search index first (rows over the table), then the lookup
-        // index (rows folded): the progress counts both.
+        // The search index first (rows over the table), then the key index
+        // (rows keyed), then the lookup index (rows folded): the progress
+        // counts all three.
         const bool searchIndex = ReadIndexState(connection) != IndexState::Complete;
         qint64 tableRows = 0;
         if (searchIndex) {
@@ -75,8 +77,9 @@ void IndexBuilder::Build()
             count.Step();
             tableRows = count.ColumnInt(0);
         }
+        const qint64 unkeyed = BeginKeyIndexBuild(connection);
         const qint64 noted = BeginLookupIndexBuild(connection);
-        const qint64 total = tableRows + noted;
+        const qint64 total = tableRows + unkeyed + noted;
         qint64 done = 0;
         auto advance = [&](qint64 rows) {
             done += rows;
@@ -94,6 +97,8 @@ void IndexBuilder::Build()
             }
             FinishIndexBuild(connection);
         }
+        for (qint64 keyed; (keyed = CatchUpKeyPart(connection, partRows_)) > 0;)
+            advance(keyed);
         // Folding takes longer per row than indexing: smaller parts keep
         // the program's own writes from waiting long.
         const int lookupPart = qMax(1, partRows_ / 4);

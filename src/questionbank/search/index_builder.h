@@ -1,13 +1,15 @@
 #pragma once
 
-// Builds the search index and the lookup index of a bank that lacks them (one
-// made by an older version or by hand), or catches the lookup index up with
-// many rows changed by another program, on a thread and a connection of its
-// own, a part at a time, so that the bank opens at once and the window never
-// waits. Until the search index is complete, searches scan the table; until
-// the lookup index is, lookups find the rows folded so far. A build stopped
-// by the end of the program, or by a kill, keeps every part it committed and
-// the next start takes it up from there (search_index.h, lookup_index.h).
+// Builds the search index, the key index and the lookup index of a bank that
+// lacks them (one made by an older version or by hand), or catches the key
+// and lookup indexes up with many rows changed by another program, on a
+// thread and a connection of its own, a part at a time, so that the bank
+// opens at once and the window never waits. Until the search index is
+// complete, searches scan the table; until the key index is, duplicate
+// checks compare the rows not keyed yet by their texts; until the lookup
+// index is, lookups find the rows folded so far. A build stopped by the end
+// of the program, or by a kill, keeps every part it committed and the next
+// start takes it up from there (search_index.h, key_index.h, lookup_index.h).
 
 #include <QObject>
 #include <QString>

@@ -12,6 +12,7 @@
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
@@ -188,7 +189,7 @@ void SearchPage::Reset()
 
 // The count of the bank, read when the window is first shown; every later
 // change of the bank refreshes it. A bank opened for the first time by this
-// version gets its search and lookup indexes here, once: a small bank at
+// version gets its search, key and lookup indexes here, once: a small bank at
 // once, a larger one on a thread of its own while the page shows how far it
 // has come, so that no keystroke has to wait for them.
 void SearchPage::ShowQuestionCount()
@@ -202,12 +203,16 @@ void SearchPage::ShowQuestionCount()
         return;
     connection_.EnsureOpen();
     const bool lookupReady = LookupIndexReady(connection_);
+    const bool keysReady = KeyIndexReady(connection_);
     if (lookupReady)
         EnsureLookupIndex(connection_); // the few noted rows
-    if (HasSearchIndex(connection_) && lookupReady)
+    if (keysReady)
+        EnsureKeyIndex(connection_); // the few noted rows
+    if (HasSearchIndex(connection_) && lookupReady && keysReady)
         return;
     if (CountQuestions(query_.GetConnection()) <= kIndexAtOnceRows) {
         EnsureSearchIndex(connection_);
+        EnsureKeyIndex(connection_);
         EnsureLookupIndex(connection_);
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/db/savepoint.h"
 #include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
+#include "questionbank/store/key_index.h"
 
 #include <sqlite3.h>
 
@@ -22,13 +24,17 @@ using platform::db::Statement;
 
 void UpdateQuestion(platform::db::Connection &connection, qint64 id, const QuestionRow &row)
 {
-    Statement update(connection, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"));
-    update.BindText(1, row.question);
-    update.BindText(2, row.answer);
-    update.Bind(3, id);
-    update.Run();
-    if (sqlite3_changes(connection.Handle()) == 0)
-        RaiseRowGone();
+    // The texts and the row's new key in one transaction.
+    platform::db::AllOrNothing(connection, "row_edit", [&] {
+        Statement update(connection, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"));
+        update.BindText(1, row.question);
+        update.BindText(2, row.answer);
+        update.Bind(3, id);
+        update.Run();
+        if (sqlite3_changes(connection.Handle()) == 0)
+            RaiseRowGone();
+        CatchUpKeyIndex(connection);
+    });
 }
 
 StoredQuestion DeleteQuestion(platform::db::Connection &connection, qint64 id)
@@ -56,15 +62,20 @@ qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestio
         taken = select.Step();
     }
     if (taken) {
-        RunAppendSequence(connection, question.row.question, question.row.answer);
-    } else {
+        return RunAppendSequence(connection, question.row.question, question.row.answer);
+    }
+    qint64 restored = 0;
+    // The row and its key in one transaction.
+    platform::db::AllOrNothing(connection, "row_restore", [&] {
         Statement insert(connection, QStringLiteral("INSERT INTO t_faq(rowid, question, answer) VALUES(?, ?, ?)"));
         insert.Bind(1, question.id);
         insert.BindText(2, question.row.question);
         insert.BindText(3, question.row.answer);
         insert.Run();
-    }
-    return sqlite3_last_insert_rowid(connection.Handle());
+        restored = sqlite3_last_insert_rowid(connection.Handle());
+        CatchUpKeyIndex(connection);
+    });
+    return restored;
 }
 void DeletionUndo::Delete(qint64 id)
 {

@@ -9,6 +9,7 @@
 #include "questionbank/store/bank_inspection.h"
 #include "questionbank/store/bank_schema.h"
 #include "questionbank/store/header_writer.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
@@ -46,6 +47,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
                 }
                 CreateSearchIndex(connection); // without it, searches scan the table
                 CreateLookupIndex(connection); // without it, lookups compare every row
+                CreateKeyIndex(connection);    // without it, duplicate checks compare every row
             });
         }
         DisguiseDbHeader(path);

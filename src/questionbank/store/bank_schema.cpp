@@ -71,10 +71,35 @@ QList<SchemaObject> SearchIndexObjects()
     };
 }
 
+QList<SchemaObject> KeyIndexObjects()
+{
+    const QString table = QStringLiteral("table");
+    const QString trigger = QStringLiteral("trigger");
+    return {
+        {table, QStringLiteral("faq_key"),
+         Table("CREATE TABLE faq_key(id INTEGER PRIMARY KEY, key INTEGER NOT NULL)")},
+        {QStringLiteral("index"), QStringLiteral("faq_key_by_key"), Table("CREATE INDEX faq_key_by_key ON faq_key(key)")},
+        {table, QStringLiteral("faq_key_stale"), Table("CREATE TABLE faq_key_stale(id INTEGER PRIMARY KEY)")},
+        // Plain SQL: the keys themselves need this program, which stores
+        // them for the noted rows (key_index.h).
+        {trigger, QStringLiteral("faq_key_ai"),
+         Table("CREATE TRIGGER faq_key_ai AFTER INSERT ON t_faq BEGIN "
+               "INSERT OR IGNORE INTO faq_key_stale(id) VALUES (new.rowid); END")},
+        {trigger, QStringLiteral("faq_key_ad"),
+         Table("CREATE TRIGGER faq_key_ad AFTER DELETE ON t_faq BEGIN "
+               "DELETE FROM faq_key WHERE id = old.rowid; END")},
+        // Any update, its rowid's too, leaves the row to be keyed again.
+        {trigger, QStringLiteral("faq_key_au"),
+         Table("CREATE TRIGGER faq_key_au AFTER UPDATE ON t_faq BEGIN "
+               "DELETE FROM faq_key WHERE id = old.rowid; "
+               "INSERT OR IGNORE INTO faq_key_stale(id) VALUES (new.rowid); END")},
+    };
+}
+
 void VerifyBankSchema(platform::db::Connection &connection)
 {
     const QString &path = connection.Path();
-    const QList<SchemaObject> known = BankTables() + SearchIndexObjects();
+    const QList<SchemaObject> known = BankTables() + SearchIndexObjects() + KeyIndexObjects();
     const QStringList lookup = LookupSchemaStatements(); // the lookup index's objects, by their text
     platform::db::Statement schema(connection, QStringLiteral("SELECT type, name, sql FROM sqlite_schema"));
     while (schema.Step()) {

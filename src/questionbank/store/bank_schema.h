@@ -17,7 +17,7 @@ class Connection;
 namespace questionbank {
 
 struct SchemaObject {
-    QString type; // "table" or "trigger", as sqlite_schema names them
+    QString type; // "table", "index" or "trigger", as sqlite_schema names them
     QString name;
     QString sql;  // as sqlite_schema keeps it
 };
@@ -31,6 +31,9 @@ QString IndexedQuestion(const char *row);
 QList<SchemaObject> BankTables();
 // The search index: its full-text table, its terms view and its triggers.
 QList<SchemaObject> SearchIndexObjects();
+// The key index (key_index.h): the rows' keys, their index, the noted rows
+// and the triggers that keep them.
+QList<SchemaObject> KeyIndexObjects();
 
 // Raises platform::Error naming the bank when the bank `connection` has open
 // holds an object of the lists above with another type or text, or any

@@ -4,10 +4,12 @@
 #include "platform/db/memory_rows.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/statement.h"
+#include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/search_index.h"
 
 #include <future>
+#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -50,23 +52,41 @@ qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
 
 } // namespace
 
+// What the lookup and key indexes store of appended rows, computed from the
+// rows alone.
+struct AppendedForms {
+    QList<LookupForms> lookup; // empty when the bank has no lookup index
+    QList<qint64> keys;        // empty when the bank has no key index
+};
+
 void AppendQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
     if (rows.isEmpty())
         return;
     connection.EnsureOpen();
     sqlite3 *db = connection.Handle();
-    if (!HasLookupIndex(connection)) {
-        InsertInOneStatement(db, rows);
-        return;
-    }
-    // The lookup index takes the new rows in the same transaction. Their
-    // questions are folded on another thread while the rows are written (or
-    // here, after them, when no thread can be had).
-    std::future<QList<LookupForms>> folding =
-        std::async(std::launch::async | std::launch::deferred, [&rows] { return FoldForLookup(rows); });
+    // The lookup and key indexes take the new rows in the same transaction.
+    // Their questions are folded and their keys computed on another thread
+    // while the rows are written (or here, after them, when no thread can
+    // be had).
+    const bool lookup = HasLookupIndex(connection);
+    const bool keyed = HasKeyIndex(connection);
+    std::future<AppendedForms> forms =
+        std::async(std::launch::async | std::launch::deferred, [&rows, lookup, keyed] {
+            AppendedForms computed;
+            if (lookup)
+                computed.lookup = FoldForLookup(rows);
+            if (keyed)
+                computed.keys = RowKeys(rows);
+            return computed;
+        });
     const qint64 largestBefore = InsertInOneStatement(db, rows);
-    IndexAppendedRows(connection, largestBefore, folding.get());
+    const qint64 lastInserted = sqlite3_last_insert_rowid(db);
+    const AppendedForms computed = forms.get();
+    if (lookup)
+        IndexAppendedRows(connection, largestBefore, computed.lookup);
+    if (keyed)
+        KeyAppendedRows(connection, largestBefore, lastInserted, computed.keys);
 }
 
 void InsertQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows)
@@ -78,14 +98,21 @@ void InsertQuestionRows(platform::db::Connection &connection, const QList<Questi
     });
 }
 
-void RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer)
+qint64 RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer)
 {
+    qint64 id = 0;
     RepairingSearchIndex(connection, [&] {
-        platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"));
-        insert.BindText(1, question);
-        insert.BindText(2, answer);
-        insert.Run();
+        // The row and its key in one transaction.
+        platform::db::AllOrNothing(connection, "row_append", [&] {
+            platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"));
+            insert.BindText(1, question);
+            insert.BindText(2, answer);
+            insert.Run();
+            id = sqlite3_last_insert_rowid(connection.Handle());
+            CatchUpKeyIndex(connection);
+        });
     });
+    return id;
 }
 
 } // namespace questionbank

@@ -23,7 +23,8 @@ void InsertQuestionRows(platform::db::Connection &connection, const QList<Questi
 void AppendQuestionRows(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 
 // The append sequence: one new row of t_faq holding question and answer,
-// stored by a single insert with both texts bound.
-void RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer);
+// stored by a single insert with both texts bound, with its key. Returns the
+// new row's rowid.
+qint64 RunAppendSequence(platform::db::Connection &connection, const QString &question, const QString &answer);
 
 } // namespace questionbank

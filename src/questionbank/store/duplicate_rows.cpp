@@ -1,124 +1,111 @@
 #include "questionbank/store/duplicate_rows.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/memory_rows.h"
+#include "platform/db/read_snapshot.h"
 #include "platform/db/statement.h"
-#include "questionbank/store/search_index.h"
+#include "questionbank/store/key_index.h"
+#include "questionbank/store/row_key.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
-#include <optional>
 
 namespace questionbank {
 
-// Rows as keys of a hash set (found by argument-dependent lookup).
-size_t qHash(const QuestionRow &row, size_t seed = 0)
-{
-    return qHashMulti(seed, row.question, row.answer);
-}
-
 namespace {
 
-// Above this many rows one pass over the bank costs less than a query each.
-constexpr qsizetype kIndexLookupLimit = 200;
+using platform::db::Statement;
 
-// The search index holds lower(question) followed by two U+0001 fillers, so
-// the whole question with its fillers, as one phrase, finds the rows whose
-// question ends in it; comparing the texts then keeps the exact ones. An
-// empty question leaves too short a phrase for the index and is compared by
-// a scan of the rows whose question is empty.
-const QString kIndexLookup = QStringLiteral(
-    "SELECT 1 AS found FROM t_faq WHERE rowid IN ("
-    "SELECT rowid FROM faq_search WHERE faq_search MATCH "
-    "'\"' || replace(lower(?1) || char(1, 1), '\"', '\"\"') || '\"') "
-    "AND question = ?1 AND answer = ?2 LIMIT 1");
-const QString kEmptyQuestionLookup = QStringLiteral(
-    "SELECT 1 AS found FROM t_faq WHERE question = '' AND answer = ?1 LIMIT 1");
-// The index's phrase syntax ends at a NUL character, so a question holding
-// one is compared row by row instead.
-const QString kPlainLookup = QStringLiteral(
-    "SELECT 1 AS found FROM t_faq WHERE question = ?1 AND answer = ?2 LIMIT 1");
+// The rows still to look up, as the engine would hold them: UTF-8 (a bound
+// text is stored as its UTF-8, every character, NUL included, kept) with
+// their keys.
+struct WantedRows {
+    QList<QByteArray> questions;
+    QList<QByteArray> answers;
+    QMultiHash<qint64, qsizetype> byKey; // key -> index into `rows`
 
-// The three lookups, each prepared when first needed and then run again
-// for the next rows.
-class HeldRows {
-public:
-    explicit HeldRows(platform::db::Connection &connection) : connection_(connection) {}
-
-    bool Holds(const QuestionRow &row)
+    // Whether the row at `index` holds exactly these texts. A bank row held
+    // as anything but two texts matches nothing, as with the engine's "=".
+    bool Holds(qsizetype index, QByteArrayView question, QByteArrayView answer) const
     {
-        if (row.question.isEmpty()) {
-            platform::db::Statement &lookup = Prepared(emptyQuestion_, kEmptyQuestionLookup);
-            lookup.BindText(1, row.answer);
-            return Found(lookup);
-        }
-        platform::db::Statement &lookup = row.question.contains(QChar(0)) ? Prepared(plain_, kPlainLookup)
-                                                                          : Prepared(indexed_, kIndexLookup);
-        lookup.BindText(1, row.question);
-        lookup.BindText(2, row.answer);
-        return Found(lookup);
+        return questions.at(index) == question && answers.at(index) == answer;
     }
-
-private:
-    platform::db::Statement &Prepared(std::optional<platform::db::Statement> &lookup, const QString &sql)
-    {
-        if (!lookup)
-            lookup.emplace(connection_, sql);
-        return *lookup;
-    }
-    static bool Found(platform::db::Statement &lookup)
-    {
-        const bool found = lookup.Step();
-        lookup.Reset();
-        return found;
-    }
-
-    platform::db::Connection &connection_;
-    std::optional<platform::db::Statement> emptyQuestion_;
-    std::optional<platform::db::Statement> plain_;
-    std::optional<platform::db::Statement> indexed_;
 };
 
-// One pass over t_faq compares each bank row with the incoming rows through
-// a hash of their texts. The texts are compared as the UTF-8 bytes the engine
-// holds (a bound text is stored as its UTF-8), so every character, NUL
-// included, counts, and a row the bank holds as anything but two texts
-// matches nothing, as with the engine's own "=".
-QSet<qsizetype> HeldByScan(platform::db::Connection &connection, const QList<QuestionRow> &rows)
+// The rows as the engine would hold them, each once: a row that repeats an
+// earlier row of the batch is marked at once and needs no lookup.
+WantedRows Wanted(const QList<QuestionRow> &rows, QList<bool> &marks)
 {
-    QList<QByteArray> questions, answers;
-    questions.reserve(rows.size());
-    answers.reserve(rows.size());
-    QMultiHash<size_t, qsizetype> byHash;
-    byHash.reserve(rows.size());
+    WantedRows wanted;
+    wanted.questions.resize(rows.size());
+    wanted.answers.resize(rows.size());
+    wanted.byKey.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        questions.append(rows.at(i).question.toUtf8());
-        answers.append(rows.at(i).answer.toUtf8());
-        byHash.insert(qHashMulti(0, QByteArrayView(questions.back()), QByteArrayView(answers.back())), i);
-    }
-
-    QSet<qsizetype> held;
-    platform::db::Statement scan(connection, QStringLiteral("SELECT question, answer FROM t_faq"));
-    while (scan.Step()) {
-        if (!scan.ColumnIsText(0) || !scan.ColumnIsText(1))
+        QByteArray question = rows.at(i).question.toUtf8();
+        QByteArray answer = rows.at(i).answer.toUtf8();
+        const qint64 key = RowKey(question, answer);
+        const auto [first, last] = wanted.byKey.equal_range(key);
+        marks[i] = std::any_of(first, last, [&](qsizetype earlier) { return wanted.Holds(earlier, question, answer); });
+        if (marks.at(i))
             continue;
-        const QByteArrayView question = scan.ColumnUtf8(0);
-        const QByteArrayView answer = scan.ColumnUtf8(1);
-        const auto [first, last] = byHash.equal_range(qHashMulti(0, question, answer));
+        wanted.questions[i] = std::move(question);
+        wanted.answers[i] = std::move(answer);
+        wanted.byKey.insert(key, i);
+    }
+    return wanted;
+}
+
+// Marks the wanted rows that a row read by `rows` (question and answer as
+// its first two columns, keyed as it is read) holds.
+void MarkHeldByReadRows(Statement &rows, const WantedRows &wanted, QList<bool> &marks)
+{
+    while (rows.Step()) {
+        if (!rows.ColumnIsText(0) || !rows.ColumnIsText(1))
+            continue;
+        const QByteArrayView question = rows.ColumnUtf8(0);
+        const QByteArrayView answer = rows.ColumnUtf8(1);
+        const auto [first, last] = wanted.byKey.equal_range(RowKey(question, answer));
         for (auto it = first; it != last; ++it) {
-            if (questions.at(*it) == question && answers.at(*it) == answer)
-                held.insert(*it);
+            if (wanted.Holds(*it, question, answer))
+                marks[*it] = true;
         }
     }
-    return held;
+}
+
+// The wanted keys, each once, rising: memory_rows with the key in c0.
+class KeyList : public platform::db::MemoryRows {
+public:
+    explicit KeyList(QList<qint64> keys) : keys_(std::move(keys)) {}
+    qsizetype RowCount() const override { return keys_.size(); }
+    int ColumnCount() const override { return 1; }
+    QString Text(qsizetype, int) const override { return {}; }
+    bool IsNumberColumn(int) const override { return true; }
+    qint64 Number(qsizetype row, int) const override { return keys_.at(row); }
+
+private:
+    QList<qint64> keys_;
+};
+
+// The rows under the wanted keys, read by one statement (in rising key
+// order, so that the index is read front to back), compared with the rows
+// wanting them.
+void MarkHeldByKey(sqlite3 *db, const WantedRows &wanted, QList<bool> &marks)
+{
+    QList<qint64> keys = wanted.byKey.uniqueKeys();
+    std::sort(keys.begin(), keys.end());
+    const KeyList list(std::move(keys));
+    platform::db::EnableMemoryRows(db);
+    Statement held(db, "SELECT t.question, t.answer FROM memory_rows(?) AS m CROSS JOIN faq_key AS k "
+                       "CROSS JOIN t_faq AS t WHERE k.key = m.c0 AND t.rowid = k.id");
+    held.BindRows(1, list);
+    MarkHeldByReadRows(held, wanted, marks);
 }
 
 } // namespace
 
 QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
-    const bool indexed = rows.size() <= kIndexLookupLimit && HasSearchIndex(connection);
-    return MarkDuplicates(connection, rows, indexed ? DuplicateLookup::Index : DuplicateLookup::Scan);
+    return MarkDuplicates(connection, rows, DuplicateLookup::Key);
 }
 
 QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<QuestionRow> &rows,
@@ -127,25 +114,20 @@ QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<Que
     QList<bool> marks(rows.size(), false);
     if (rows.isEmpty())
         return marks;
-    // Repeats inside the batch first: they need no lookup.
-    QSet<QuestionRow> seen;
-    seen.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (seen.contains(rows.at(i)))
-            marks[i] = true;
-        else
-            seen.insert(rows.at(i));
-    }
-    if (lookup == DuplicateLookup::Scan) {
-        const QSet<qsizetype> held = HeldByScan(connection, rows);
-        for (qsizetype i : held)
-            marks[i] = true;
+    const WantedRows wanted = Wanted(rows, marks);
+    connection.EnsureOpen();
+    sqlite3 *db = connection.Handle();
+    // One read of the bank: the index builder's thread moving rows from the
+    // noted ones to the keyed ones cannot slip a row between the two reads.
+    const platform::db::ReadSnapshot snapshot(db, "duplicates");
+    if (lookup == DuplicateLookup::Key && HasKeyIndex(connection)) {
+        MarkHeldByKey(db, wanted, marks);
+        Statement noted(db, "SELECT t.question, t.answer FROM faq_key_stale AS s CROSS JOIN t_faq AS t "
+                            "WHERE t.rowid = s.id");
+        MarkHeldByReadRows(noted, wanted, marks);
     } else {
-        HeldRows held(connection);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (!marks.at(i) && held.Holds(rows.at(i)))
-                marks[i] = true;
-        }
+        Statement every(db, "SELECT question, answer FROM t_faq");
+        MarkHeldByReadRows(every, wanted, marks);
     }
     return marks;
 }

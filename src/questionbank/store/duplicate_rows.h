@@ -16,13 +16,15 @@ class Connection;
 namespace questionbank {
 
 // How the bank is looked up. Both give the same marks; they differ in cost.
+// Either holds one row's texts at a time, never more.
 enum class DuplicateLookup {
-    Index, // one search-index query per row: cheap for a few rows
-    Scan,  // one pass over the whole bank: cheap for many rows
+    Key,  // the rows under each row's key (key_index.h), and the rows not
+          // keyed yet by their texts: cheap at any size
+    Scan, // every row of the bank compared: for a bank without the key index
 };
 
-// For each of `rows`, whether it is a duplicate. The lookup is chosen from
-// the number of rows and whether the bank has its search index.
+// For each of `rows`, whether it is a duplicate: by key when the bank has
+// its key index, else by a scan.
 QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<QuestionRow> &rows);
 QList<bool> MarkDuplicates(platform::db::Connection &connection, const QList<QuestionRow> &rows,
                            DuplicateLookup lookup);

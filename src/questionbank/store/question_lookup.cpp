@@ -1,6 +1,7 @@
 #include "questionbank/store/question_lookup.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/read_snapshot.h"
 #include "platform/db/statement.h"
 #include "questionbank/text_folding/ranking.h"
 #include "questionbank/text_folding/text_fold.h"
@@ -66,27 +67,6 @@ QString AllOf(const QStringList &terms)
         quoted.append(Quoted(term));
     return quoted.join(QLatin1String(" AND "));
 }
-
-// Every statement of the lookup reads one snapshot of the bank: the engine
-// then takes its file lock once, not once per statement.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(sqlite3 *db) : db_(db) { platform::db::ExecuteScript(db_, "SAVEPOINT lookup_read"); }
-    ~ReadSnapshot()
-    {
-        try {
-            platform::db::ExecuteScript(db_, "RELEASE lookup_read");
-        } catch (...) {
-            // Nothing was written: the snapshot ends with the connection's
-            // next statement at the latest.
-        }
-    }
-    ReadSnapshot(const ReadSnapshot &) = delete;
-    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
-
-private:
-    sqlite3 *db_;
-};
 
 class FoldedRows {
 public:
@@ -305,7 +285,8 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
         ScoreEveryRow(db, query, found);
         return BestHits(db, found, limit);
     }
-    ReadSnapshot snapshot(db);
+    // Every statement of the lookup reads one snapshot of the bank.
+    const platform::db::ReadSnapshot snapshot(db, "lookup_read");
     const PairRows pairRows = ReadPairRows(db, query);
     AddExactMatches(db, query, pairRows, found);
     if (found.size() < limit)
