@@ -175,6 +175,8 @@ void PanelReadingTest::numberingTakenOff_data()
     QTest::newRow("chapter, traditional") << "第3題：長江" << "長江";
     QTest::newRow("brackets") << "(4)一年有多少天？" << "一年有多少天？";
     QTest::newRow("comma") << "7、一年有多少天？" << "一年有多少天？";
+    QTest::newRow("chapter, its character misread") << "第24轨：十二生肖中排在最后一位的是什么？"
+                                                    << "十二生肖中排在最后一位的是什么？";
     QTest::newRow("a decimal stays") << "3.14是什么数？" << "3.14是什么数？";
     QTest::newRow("a year stays") << "1492年到达美洲的是谁？" << "1492年到达美洲的是谁？";
 }
@@ -215,6 +217,12 @@ void PanelReadingTest::layout_data()
         << QStringList{};
     QTest::newRow("strokes of a frame left out")
         << QList<RecognizedLine>{Line(0, {{0, "|"}, {2, "一年有多少天?"}, {20, "|"}}), Line(1, {{0, "_ _ _"}})}
+        << QStringList{"一年有多少天？"} << QStringList{};
+    QTest::newRow("timer misread beside the title")
+        << QList<RecognizedLine>{Line(0, {{0, "科举考试"}, {16, "剩余48种"}}), Line(1, {{0, "一年有多少天?"}})}
+        << QStringList{"一年有多少天？"} << QStringList{};
+    QTest::newRow("title misread beside the timer")
+        << QList<RecognizedLine>{Line(0, {{0, "王了"}, {16, "剩余27秒"}}), Line(1, {{0, "一年有多少天?"}})}
         << QStringList{"一年有多少天？"} << QStringList{};
     QTest::newRow("only a title and a timer")
         << QList<RecognizedLine>{Line(0, {{0, "科举考试"}, {16, "剩余27秒"}})} << QStringList{} << QStringList{};

@@ -103,7 +103,7 @@ bool IsChrome(const QString &piece)
     // standing alone ("第3题", "3/10"), in simplified or traditional
     // characters, and what is left must be nothing or a title.
     static const QRegularExpression timer(
-        QStringLiteral("(剩余|剩餘|还剩|還剩|倒计时|倒計時|时间|時間|限时|限時)[:：]?\\d{1,3}[秒sS]?"
+        QStringLiteral("(剩余|剩餘|还剩|還剩|倒计时|倒計時|时间|時間|限时|限時)[:：]?\\d{1,3}\\S?"
                        "|^\\S{0,3}?\\d{1,3}[秒sS]$|\\d{1,2}[:：]\\d{2}"));
     static const QRegularExpression number(QStringLiteral("第\\d{1,3}[题題][:：]?|\\d{1,3}/\\d{1,3}[题題]?"));
     static const QRegularExpression title(QStringLiteral("考试|考試|科举|科舉|乡试|鄉試|会试|會試|殿试|殿試|答题|答題|测验|測驗|题目|題目"));
@@ -132,7 +132,8 @@ QChar OptionLetter(const QString &piece)
 QString WithoutNumbering(const QString &question)
 {
     static const QRegularExpression numbering(
-        QStringLiteral("^\\s*(?:第\\s*\\d{1,3}\\s*[题題]\\s*[:：.．、]?|\\d{1,3}\\s*[.．、:：)）](?!\\d)|[(（]\\d{1,3}[)）])\\s*"));
+        QStringLiteral("^\\s*(?:第\\s*\\d{1,3}\\s*[题題]\\s*[:：.．、]?|第\\s*[\\d\\]|lI]{1,3}\\s*\\S?\\s*[:：;；]"
+                       "|\\d{1,3}\\s*[.．、:：)）,，](?!\\d)|[(（]\\d{1,3}[)）])\\s*"));
     QString text = question;
     text.remove(numbering);
     return text;
@@ -167,12 +168,23 @@ PanelReading ReadPanelLayout(const QList<RecognizedLine> &lines)
     std::map<int, QString> questionLines;
     double confidenceSum = 0;
     double weight = 0;
+    // The title's line: short pieces beside a timer or a title are the
+    // panel's too, however misread ("剩余48种", "科举考拭").
+    std::map<int, bool> chromeLines;
+    for (const LinePiece &piece : pieces) {
+        if (IsChrome(piece.text))
+            chromeLines[piece.line] = true;
+    }
+    auto partOfTitleLine = [&](const LinePiece &piece) {
+        return chromeLines.count(piece.line) != 0 && piece.text.size() <= kLongestTitle + 2
+               && !piece.text.contains(u'？');
+    };
     for (const LinePiece &piece : pieces) {
         if (optionLines.count(piece.line) != 0) {
             reading.optionTexts.append(piece.text);
             continue;
         }
-        if (IsChrome(piece.text))
+        if (IsChrome(piece.text) || partOfTitleLine(piece))
             continue;
         QString &line = questionLines[piece.line];
         line += piece.text;
