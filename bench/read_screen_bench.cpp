@@ -7,7 +7,8 @@
 // in the shipped bank and in the shipped bank with 100 000 generated
 // questions added.
 //
-//   read_screen_bench [--every K] [--quick]
+//   read_screen_bench [--every K] [--quick] [--classic 0|1] [--panels N]
+//                     [--panel-every K] [--dump DIR]
 //
 // Every question in every one of the 64 styles is some 35 000 pictures, well
 // over an hour of recognition on two cores. The benchmark reads every K-th
@@ -23,7 +24,12 @@
 // pixels, light text plain, outlined or shadowed, in simplified or
 // traditional characters, numbered "3." or "第3题：" or not, framed with a
 // margin of the world or cutting into the panel, stretched by 1, 1.25 or 1.5,
-// PNG or JPEG. --dump DIR saves every panel picture read there.
+// PNG or JPEG; --panel-every K draws only every K-th question. --dump DIR
+// saves there, for every panel read, the picture, its preparation, the
+// preparation with the pieces of its lines framed by what they were taken
+// for (-found.png) and the lines and words read with their confidences.
+// Of each picture the question read is the candidate whose best match in
+// the bank is strongest, as the program chooses it.
 //
 // Figures: the share of pictures whose first result has the right answer,
 // and the median and 95th percentile of the time from the picture to the
@@ -31,6 +37,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "questionbank/reading/image_preparation.h"
+#include "questionbank/reading/question_choice.h"
 #include "questionbank/reading/question_reading.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
@@ -39,13 +47,11 @@
 #include "support/game_panels.h"
 #include "support/question_pictures.h"
 
-#include "questionbank/reading/image_preparation.h"
-#include "questionbank/reading/question_choice.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -151,6 +157,20 @@ void DumpReading(questionbank::TextRecognizer &recognizer, const QImage &picture
                   .arg(double(reading.confidence))
                   .arg(reading.candidates.join(QStringLiteral(" | ")), reading.optionTexts.join(QStringLiteral(" | ")))
                   .toUtf8());
+    // The prepared picture with the pieces of its lines framed by what they
+    // were taken for: green the question, blue the options, grey the rest.
+    QImage found = prepared.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&found);
+    for (const questionbank::LinePiece &piece : questionbank::SplitIntoPieces(lines)) {
+        const QColor colour = reading.optionTexts.contains(piece.text) ? QColor(40, 90, 220)
+                              : reading.candidates.value(0).contains(questionbank::WithoutNumbering(piece.text))
+                                  ? QColor(30, 160, 60)
+                                  : QColor(150, 150, 150);
+        painter.setPen(QPen(colour, 3));
+        painter.drawRect(piece.box.adjusted(-4, -4, 4, 4));
+    }
+    painter.end();
+    found.save(name + QStringLiteral("-found.png"));
     for (const questionbank::RecognizedLine &line : lines) {
         out.write(QStringLiteral("line %1,%2 %3x%4 %5: %6\n")
                       .arg(line.box.x()).arg(line.box.y()).arg(line.box.width()).arg(line.box.height())
