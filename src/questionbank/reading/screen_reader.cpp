@@ -38,14 +38,33 @@ private:
 };
 
 ScreenReader::ScreenReader(const QString &modelDir, QObject *parent)
-    : QObject(parent), worker_(new ScreenReaderWorker)
+    : QObject(parent), modelDir_(modelDir), worker_(new ScreenReaderWorker)
 {
     thread_.setObjectName(QStringLiteral("screen reader"));
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    QMetaObject::invokeMethod(worker_, [worker = worker_, modelDir] { worker->Load(modelDir); },
-                              Qt::QueuedConnection);
+}
+
+void ScreenReader::LoadModel()
+{
+    if (modelRequested_)
+        return;
+    modelRequested_ = true;
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker = worker_, modelDir = modelDir_, reader = this] {
+            worker->Load(modelDir);
+            // Back to the reader's own thread; dropped if the reader is gone.
+            QMetaObject::invokeMethod(
+                reader,
+                [reader] {
+                    reader->modelReady_ = true;
+                    emit reader->ModelLoaded();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 ScreenReader::~ScreenReader()
@@ -59,6 +78,9 @@ bool ScreenReader::Read(const QImage &picture)
     if (busy_)
         return false;
     busy_ = true;
+    // The worker's queue keeps the order: the model is there before the
+    // picture is read.
+    LoadModel();
     QMetaObject::invokeMethod(
         worker_,
         [worker = worker_, picture, reader = this] {
