@@ -12,7 +12,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThread>
+#include <memory>
+
+namespace platform {
+class WorkThread;
+}
 
 namespace questionbank {
 
@@ -52,11 +56,9 @@ signals:
     void ModelLoaded();
 
 private:
-    void Finish(const PanelReading &reading, const QString &failure);
-
     QString modelDir_;
-    QThread thread_;
-    ScreenReaderWorker *worker_;
+    std::shared_ptr<ScreenReaderWorker> worker_; // used on thread_ only
+    std::unique_ptr<platform::WorkThread> thread_;
     bool busy_ = false;
     bool modelRequested_ = false;
     bool modelReady_ = false;
