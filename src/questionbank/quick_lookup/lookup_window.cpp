@@ -14,6 +14,8 @@
 #include "questionbank/quick_lookup/answer_bubble.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
 #include "questionbank/quick_lookup/window_place.h"
+#include "questionbank/reading/question_choice.h"
+#include "questionbank/store/question_lookup.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -492,6 +494,16 @@ void LookupWindow::LookUpFound(const questionbank::FoundText &found)
     raise();
     if (overAnotherProgram && BubbleWanted())
         PresentBubble(found.screenArea);
+}
+
+QString LookupWindow::StrongestQuestion(const QStringList &candidates)
+{
+    if (candidates.size() < 2)
+        return candidates.value(0);
+    return candidates.at(questionbank::StrongestCandidate(candidates, [this](const QString &candidate) {
+        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection_, candidate, 1);
+        return hits.isEmpty() ? QString() : hits.first().question;
+    }));
 }
 
 void LookupWindow::PresentBubble(const QRect &readArea)
