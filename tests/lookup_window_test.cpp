@@ -199,6 +199,7 @@ void LookupWindowTest::hotkeyShowsTheWindowReadyForTyping()
     QTRY_VERIFY(window.isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), SearchBox(&window));
     QCOMPARE(SearchBox(&window)->selectedText(), QString("唐朝")); // typing replaces it
+    QCOMPARE(SearchBox(&window)->cursorPosition(), 0); // the start of a long text in view
 }
 
 void LookupWindowTest::hotkeyChanges_data()

@@ -14,6 +14,8 @@
 #include "questionbank/quick_lookup/answer_bubble.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
 #include "questionbank/quick_lookup/window_place.h"
+#include "questionbank/reading/question_choice.h"
+#include "questionbank/store/question_lookup.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -455,7 +457,11 @@ void LookupWindow::ShowForTyping()
     raise();
     activateWindow();
     SearchBox->setFocus(Qt::ShortcutFocusReason);
-    SearchBox->selectAll();
+    // All of it selected, so that typing replaces it, with the cursor at its
+    // start: a long question read off the screen shows its beginning, not
+    // the end of its options.
+    const int length = int(SearchBox->text().size());
+    SearchBox->setSelection(length, -length);
 }
 
 void LookupWindow::ToggleForTyping()
@@ -492,6 +498,16 @@ void LookupWindow::LookUpFound(const FoundText &found)
     raise();
     if (overAnotherProgram && BubbleWanted())
         PresentBubble(found.screenArea);
+}
+
+QString LookupWindow::StrongestQuestion(const QStringList &candidates)
+{
+    if (candidates.size() < 2)
+        return candidates.value(0);
+    return candidates.at(questionbank::StrongestCandidate(candidates, [this](const QString &candidate) {
+        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection_, candidate, 1);
+        return hits.isEmpty() ? QString() : hits.first().question;
+    }));
 }
 
 void LookupWindow::PresentBubble(const QRect &readArea)

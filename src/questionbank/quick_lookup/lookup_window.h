@@ -115,6 +115,9 @@ public:
     // comes here). The start of a long text stays in view.
     void LookUpFound(const FoundText &found);
     void LookUpText(const QString &text) { LookUpFound({text, {}, {}}); }
+    // Of the question's candidates read off a panel, the one whose best
+    // match in the bank is strongest (reading/question_choice.h).
+    QString StrongestQuestion(const QStringList &candidates);
 
     // Registers `keys` as the global hotkey and remembers it; false when it
     // cannot be registered (the window says why).

@@ -113,7 +113,9 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     else
         window_.installEventFilter(this);
     connect(reader_, &ScreenReader::TextRead, this,
-            [this](const QString &text) { platform::RunGuarded([&] { TextRead(text); }); });
+            [this](const QString &text, const QStringList &candidates, const QStringList &optionTexts) {
+                platform::RunGuarded([&] { TextRead(text, candidates, optionTexts); });
+            });
     connect(reader_, &ScreenReader::ReadFailed, this,
             [this](const QString &message) { platform::RunGuarded([&] { ReadingFailed(message); }); });
     connect(&window_, &LookupWindow::PictureCopied, this, [this](const QImage &picture) {
@@ -340,8 +342,12 @@ bool ScreenReadingControls::StartReading(const QImage &picture, const Reading &r
     return true;
 }
 
-void ScreenReadingControls::TextRead(const QString &text)
+void ScreenReadingControls::TextRead(const QString &whole, const QStringList &candidates,
+                                     const QStringList &optionTexts)
 {
+    // The line or lines of the panel that are the question, as the bank
+    // knows it best; without a question read, nothing.
+    const QString text = whole.isEmpty() ? whole : window_.StrongestQuestion(candidates);
     const Reading done = reading_.value_or(Reading{});
     reading_.reset();
     if (done.source == Source::Automatic)
@@ -361,7 +367,7 @@ void ScreenReadingControls::TextRead(const QString &text)
         return;
     }
     const QRect area = done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels);
-    window_.LookUpFound({text, {}, area});
+    window_.LookUpFound({text, optionTexts, area});
     emit QuestionRead(text, area);
     if (!window_.StatusText().isEmpty())
         return; // nothing found, said by the window

@@ -7,10 +7,16 @@
 // at a time: a request made while one is being read is ignored (a second
 // press of the reading key while the first is still working).
 
+#include "questionbank/reading/panel_layout.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThread>
+#include <memory>
+
+namespace platform {
+class WorkThread;
+}
 
 namespace questionbank {
 
@@ -38,8 +44,11 @@ public:
     bool Busy() const { return busy_; }
 
 signals:
-    // The cleaned text read off the picture; empty when it held none.
-    void TextRead(const QString &text);
+    // What was read off the picture: the question's text (all its lines;
+    // empty when the picture held none), its candidates (panel_layout.h:
+    // the lines and runs of lines to try in the bank, the whole text first)
+    // and the option buttons' texts, A to D.
+    void TextRead(const QString &text, const QStringList &candidates, const QStringList &optionTexts);
     // The reading could not be done (the model is missing, ...): the message
     // for the player.
     void ReadFailed(const QString &message);
@@ -47,11 +56,9 @@ signals:
     void ModelLoaded();
 
 private:
-    void Finish(const QString &text, const QString &failure);
-
     QString modelDir_;
-    QThread thread_;
-    ScreenReaderWorker *worker_;
+    std::shared_ptr<ScreenReaderWorker> worker_; // used on thread_ only
+    std::unique_ptr<platform::WorkThread> thread_;
     bool busy_ = false;
     bool modelRequested_ = false;
     bool modelReady_ = false;

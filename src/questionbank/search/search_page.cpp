@@ -1,7 +1,6 @@
 #include "questionbank/search/search_page.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "platform/skin/skin.h"
@@ -51,8 +50,8 @@ const QString kCountSuffix = QStringLiteral("条");
 
 } // namespace
 
-SearchPage::SearchPage(platform::db::Connection &connection, platform::db::Query &query, QWidget *parent)
-    : QWidget(parent), connection_(connection), query_(query)
+SearchPage::SearchPage(platform::db::Connection &connection, QWidget *parent)
+    : QWidget(parent), connection_(connection)
 {
     BuildControls();
     BuildResultEditing();
@@ -141,7 +140,7 @@ void SearchPage::BuildControls()
     Label18->setBuddy(MemoQuestion);
     Label19->setBuddy(MemoAnswer);
 
-    SearchFill = new SearchFiller(query_.GetConnection(), {QuestionLines, AnswerLines, MemoQuestion}, this);
+    SearchFill = new SearchFiller(connection_, {QuestionLines, AnswerLines, MemoQuestion}, this);
     SearchFill->setObjectName(QStringLiteral("SearchFill"));
     connect(SearchFill, &SearchFiller::Completed, this, [this](bool foundNothing) {
         if (foundNothing)
@@ -287,7 +286,7 @@ void SearchPage::BuildResultEditing()
 
 void SearchPage::RefreshQuestionCount()
 {
-    const int count = CountQuestions(query_.GetConnection());
+    const int count = CountQuestions(connection_);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
 
