@@ -2,6 +2,8 @@
 
 #include "questionbank/quick_lookup/hotkey_setting.h"
 
+#include "platform/db/change_notice.h"
+#include "platform/db/connection.h"
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "platform/place_holder.h"
@@ -341,11 +343,12 @@ void LookupWindow::BuildBankCare()
         return questionbank::StoredQuestion{hit.rowid, {hit.question, hit.answer}};
     };
     ResultEdit = new questionbank::ResultEditing(connection_, {ResultList}, this, lineRow);
-    connect(ResultEdit, &questionbank::ResultEditing::Changed, this, [this](int line, bool) {
-        platform::RunGuarded([&] {
-            SearchAgain(line >= 0 ? line : ResultList->currentIndex().row());
-            emit QuestionsChanged();
-        });
+    // Every change of the bank, made here or anywhere else in the program:
+    // looked up again, the selected line (the one a change was asked on)
+    // staying selected.
+    connect(&connection_.Changes(), &platform::db::ChangeNotice::Changed, this, [this] {
+        if (!SearchBox->text().trimmed().isEmpty())
+            platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); });
     });
 
     // After a delete, the window says how to undo it (the list has been
@@ -363,7 +366,8 @@ void LookupWindow::BuildBankCare()
     // line back in the status line.
     connect(Merge, &questionbank::BankMergeAction::Finished, this,
             [this] { platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); }); });
-    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
+    connect(Merge, &questionbank::BankMergeAction::QuestionsChanged, &connection_.Changes(),
+            &platform::db::ChangeNotice::Announce);
 }
 
 void LookupWindow::SetEditForm(TFormAdd *form)

@@ -11,6 +11,7 @@
 //
 // Bank care: a result's context menu (and F2, Delete) corrects or deletes
 // its question, Ctrl+Z puts the last deleted one back (result_editing.h);
+// every change of the bank, here or elsewhere, looks the text up again;
 // "合并题库" in the menu (the button "菜单" and the list's context menu) and a
 // file dropped onto the window merge another bank (bank_merge_action.h).
 //
@@ -165,8 +166,6 @@ public:
     bool CopySelectedAnswer();
 
 signals:
-    // Questions were corrected, deleted, put back or merged in here.
-    void QuestionsChanged();
     // A picture was copied while the clipboard is followed (a screenshot
     // tool's copy): the reading controls read it.
     void PictureCopied(const QImage &picture);
