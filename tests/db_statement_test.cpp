@@ -192,13 +192,13 @@ private slots:
                 Insert(db, "y");
                 Statement(db, "INSERT INTO u(a) VALUES('d'), ('d')").Run();
             });
-        }) << QStringList{} << QStringLiteral("UNIQUE constraint failed: u.a");
+        }) << QStringList{} << QStringLiteral("题库不接受这些文字（例如重复的或空的内容），这一步没有执行；请改一改再试。");
         QTest::newRow("commit refused") << Body([](sqlite3 *db) {
             AllOrNothing(db, "work", [db] {
                 Insert(db, "x");
                 Statement(db, "INSERT INTO child(parent) VALUES(7)").Run(); // no parent 7: checked at commit
             });
-        }) << QStringList{} << QStringLiteral("FOREIGN KEY constraint failed");
+        }) << QStringList{} << QStringLiteral("题库不接受这些文字（例如重复的或空的内容），这一步没有执行；请改一改再试。");
         QTest::newRow("inner part throws inside a transaction") << Body([](sqlite3 *db) {
             AllOrNothing(db, "outer", [db] {
                 Insert(db, "x");
