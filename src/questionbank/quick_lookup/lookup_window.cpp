@@ -479,6 +479,7 @@ void LookupWindow::LookUpFound(const questionbank::FoundText &found)
     const bool overAnotherProgram = AnotherProgramHasFocus();
     foundText_ = found.text;
     foundOptions_ = found.optionTexts;
+    foundRead_ = found.read;
     if (SearchBox->text() == found.text)
         SearchBoxChange(SearchBox); // the same text again: look it up again
     else
@@ -501,7 +502,8 @@ QString LookupWindow::StrongestQuestion(const QStringList &candidates)
     if (candidates.size() < 2)
         return candidates.value(0);
     return candidates.at(questionbank::StrongestCandidate(candidates, [this](const QString &candidate) {
-        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection_, candidate, 1);
+        const QList<questionbank::LookupHit> hits =
+            questionbank::LookUpQuestions(connection_, candidate, 1, questionbank::TextOrigin::Read);
         return hits.isEmpty() ? QString() : hits.first().question;
     }));
 }
@@ -587,10 +589,15 @@ void LookupWindow::SearchBoxChange(QObject *)
     if (text != foundText_) {
         foundText_.clear();
         foundOptions_.clear();
+        foundRead_ = false;
     }
+    // Text read off the screen is ranked with the shapes the recognizer
+    // confuses as near-equal; typed text as typed.
+    const questionbank::TextOrigin origin =
+        foundRead_ ? questionbank::TextOrigin::Read : questionbank::TextOrigin::Typed;
     QList<questionbank::LookupHit> hits;
     if (!text.trimmed().isEmpty())
-        hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit);
+        hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit, origin);
     Results->SetHits(hits);
     const bool nothingFound = hits.isEmpty() && !text.trimmed().isEmpty();
     if (!hits.isEmpty()) {

@@ -77,6 +77,9 @@ struct FoundText {
     // Where on the screen it was read, in Qt's global coordinates; empty for
     // a copied text.
     QRect screenArea;
+    // Read off a picture (the screen or a copied picture), not typed or copied
+    // as text: ranked with the shapes the recognizer confuses as near-equal.
+    bool read = false;
 };
 } // namespace questionbank
 
@@ -229,4 +232,5 @@ private:
     // The option texts a reader found for the text in the search box.
     QString foundText_;
     QStringList foundOptions_;
+    bool foundRead_ = false; // foundText_ was read off a picture
 };
