@@ -8,7 +8,17 @@ DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 NOWEB_DIR ?= build-noweb
 NOWEB_TESTS := info_pages_test main_window_test
 
-.PHONY: all deps configure build run test test-noweb bench screenshots package clean
+# The Windows build, made here with mingw-w64 and tested under Wine:
+# `make windows` builds the toolchain the first time (scripts/windows-toolchain,
+# kept outside the checkout), then build-win/ and its zip and installer;
+# `make test-windows` runs its tests under Wine (WIN_TESTS: a ctest -R filter,
+# which also leaves out the smoke run unless it matches "smoke").
+WIN_DIR ?= build-win
+WIN_TESTS ?=
+# The generators a Windows build runs come from the native build.
+HOST_TOOLS := orvalin-fold-tables orvalin-gb18030-tables orvalin-bank
+
+.PHONY: all deps configure build run test test-noweb bench screenshots package clean windows test-windows
 
 all: build
 
@@ -52,5 +62,12 @@ package: build
 screenshots: build
 	./scripts/screenshots $(BUILD_DIR)
 
+windows: configure
+	cmake --build $(BUILD_DIR) --target $(HOST_TOOLS)
+	./scripts/windows-build $(BUILD_DIR) $(WIN_DIR)
+
+test-windows: windows
+	./scripts/windows-tests $(BUILD_DIR) $(WIN_DIR) '$(WIN_TESTS)'
+
 clean:
-	rm -rf $(BUILD_DIR) $(NOWEB_DIR)
+	rm -rf $(BUILD_DIR) $(NOWEB_DIR) $(WIN_DIR)

@@ -28,6 +28,7 @@
 #include "questionbank/search/index_builder.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/question_search.h"
 #include "questionbank/store/search_index.h"
@@ -180,10 +181,10 @@ struct IndexBuild {
 // Builds the index of the open bank as the search page does for a bank
 // without one, while a timer ticking every 5 ms records the longest pause of
 // the event loop.
-IndexBuild BuildIndexInBackground(const QString &connectionString)
+IndexBuild BuildIndexInBackground(const questionbank::BankAddress &bank)
 {
     IndexBuild result;
-    questionbank::IndexBuilder builder(connectionString);
+    questionbank::IndexBuilder builder(bank);
     QElapsedTimer clock, sinceTick;
     QTimer ticker;
     ticker.setInterval(5);
@@ -231,7 +232,7 @@ void RunBank(int size, bool withBaseline, bool playersOnly)
     form.suiPageControl1->ShowPage(form.suiTabSheet4);
     form.show();
     QApplication::processEvents();
-    const IndexBuild build = BuildIndexInBackground(form.ADOConnection1->ConnectionString());
+    const IndexBuild build = BuildIndexInBackground(questionbank::AddressOf(*form.ADOConnection1));
 
     std::printf("\n%d questions: bank created with its index in %.0f ms (%.1f MB); the index "
                 "built on its own thread, as the first open of an older bank builds it: %.0f ms%s, "

@@ -1,5 +1,6 @@
 # `make package`: a Debian package of the install tree, made by CPack. Its
 # dependencies come from a scan of the shared libraries the programs use.
+# The Windows build (`make windows`) makes a zip and an installer instead.
 set(CPACK_PACKAGE_NAME orvalin)
 set(CPACK_PACKAGE_VENDOR "The Orvalin developers")
 set(CPACK_PACKAGE_CONTACT "The Orvalin developers <orvalin@orvalin.example.cn>")
@@ -8,6 +9,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pet growth grades and exam answers for th
 set(CPACK_PACKAGE_HOMEPAGE_URL ${ORVALIN_HOMEPAGE})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # The Windows build made on Linux: a zip and an installer instead.
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+  include(CPack)
+  return()
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

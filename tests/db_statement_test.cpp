@@ -3,8 +3,10 @@
 // in memory go into a table by one statement, every character kept; the one
 // transaction helper keeps all of a piece of work or none of it.
 
+#include "platform/db/connection.h"
 #include "platform/db/memory_rows.h"
 #include "platform/db/savepoint.h"
+#include "platform/db/scoped_stop.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 #include "support/error_text.h"
@@ -255,6 +257,47 @@ private slots:
         QCOMPARE(ColumnA(db), QStringList{QStringLiteral("mine")});
         sqlite3_close(other);
         sqlite3_close(db);
+    }
+
+    // A connection's stop token interrupts its running statement; a scoped
+    // stop adds its own for one piece of work, tells its own stop from the
+    // connection's, and leaves the connection's token in place afterwards.
+    void stopTokensInterruptStatements()
+    {
+        const QString interrupted = QStringLiteral("这一步用时过长或被中止，没有执行；请再试一次。");
+        QTemporaryDir dir;
+        platform::db::Connection connection;
+        platform::db::OpenRules rules;
+        rules.create = true;
+        connection.SetOpenRules(rules);
+        connection.SetDatabase(dir.filePath(QStringLiteral("stop.db")), QString());
+        bool own = false;
+        connection.SetStopToken([&] { return own; });
+        connection.EnsureOpen();
+        auto endless = [&] {
+            Statement(connection, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                                 "SELECT count(*) FROM c"))
+                .Step();
+        };
+        own = true;
+        QCOMPARE(ErrorText(endless), interrupted);
+        own = false;
+        {
+            int asked = 0;
+            platform::db::ScopedStop scoped(connection, [&] { return ++asked > 3; });
+            QCOMPARE(ErrorText(endless), interrupted);
+            QVERIFY(scoped.Stopped());
+        }
+        {
+            platform::db::ScopedStop scoped(connection, [] { return false; });
+            own = true;
+            QCOMPARE(ErrorText(endless), interrupted);
+            QVERIFY(!scoped.Stopped());
+        }
+        QCOMPARE(ErrorText(endless), interrupted);
+        own = false;
+        Statement after(connection, QStringLiteral("SELECT 1"));
+        QVERIFY(after.Step());
     }
 
     void memoryRowsGoInByOneStatement()

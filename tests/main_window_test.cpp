@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/messages.h"
 #include "platform/webview/webview.h"
+#include "questionbank/reading/screen_reader.h"
 #include "questionbank/search/search_result_model.h"
 #include "support/search_support.h"
 
@@ -53,6 +54,7 @@ private slots:
     void notesButtonBringsTheNotesPageForward();
     void sizeLimits();
     void dialogsAreCreatedHiddenOnTheMainWindowsConnection();
+    void startMakesTheHiddenWindowsAfterTheFirstPaint();
 
 private:
     // The windows' bank folder: empty, so their start-up finds no bank.
@@ -236,4 +238,35 @@ void MainWindowTest::dialogsAreCreatedHiddenOnTheMainWindowsConnection()
 }
 
 QTEST_MAIN(MainWindowTest)
+// A start shows the main window first; the dialogs and 速查, which nobody
+// sees first, are made once its first paint is on the screen, wired as the
+// windows made in one step are. The recognition model, large and only needed
+// for reading the screen, is not loaded by any of it.
+void MainWindowTest::startMakesTheHiddenWindowsAfterTheFirstPaint()
+{
+    AppWindows windows;
+    ShowAtStart(windows, {noBank_.path(), questionbank::BankPlace::kProgramFolder});
+    QVERIFY(windows.FormBaby->isVisible());
+    QVERIFY(windows.FormAdd == nullptr);
+    QVERIFY(windows.FormLookup == nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(windows.FormBaby.get()));
+    QTRY_VERIFY(windows.FormLookup != nullptr);
+    const platform::db::Connection *shared = windows.FormBaby->ADOConnection1.get();
+    QCOMPARE(&windows.FormAdd->ADOQuestion->GetConnection(), shared);
+    QCOMPARE(&windows.FormBoli->ADOTemp->GetConnection(), shared);
+    QVERIFY(windows.FormAdd->isHidden());
+    QVERIFY(!windows.FormLookup->isVisible());
+    QVERIFY(windows.ShowQuickLookup);
+    // Made once: a later request (a second launch) finds them as they are.
+    const TFormAdd *formAdd = windows.FormAdd.get();
+    CreateOtherWindows(windows, {noBank_.path(), questionbank::BankPlace::kProgramFolder});
+    QCOMPARE(windows.FormAdd.get(), formAdd);
+
+    QTest::qWait(200);
+    if (const questionbank::ScreenReader *reader = windows.ScreenReading->Reader(); reader != nullptr) {
+        QVERIFY(!reader->ModelRequested());
+        QVERIFY(!reader->ModelReady());
+    }
+}
+
 #include "main_window_test.moc"

@@ -93,6 +93,8 @@ private slots:
     void noRegionYet();
     void blankRegionReadsNothing();
     void missingModelIsSaid();
+    void modelLoadsWhenFirstNeeded_data();
+    void modelLoadsWhenFirstNeeded();
     void pickedRegionIsRememberedAndReadAtOnce();
     void textTypedWhileReadingIsKept();
     void readingKeyTakenIsSaid();
@@ -254,6 +256,54 @@ void ScreenReadingWindowTest::missingModelIsSaid()
     QVERIFY(!f.desktop.Held().contains(kCtrlAltR));
     QVERIFY(!f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(0).question, {})));
     QCOMPARE(f.window->Results->rowCount(), 0);
+}
+
+// The model is not loaded with the controls: it loads when 速查 first shows
+// (the reading controls are there), or at the first reading, which says it
+// waits for it and still finds its question.
+void ScreenReadingWindowTest::modelLoadsWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("速查 shown") << "show";
+    QTest::newRow("reading key without a region (shows 速查)") << "key";
+    QTest::newRow("picture read while 速查 is hidden") << "picture";
+}
+
+void ScreenReadingWindowTest::modelLoadsWhenFirstNeeded()
+{
+    QFETCH(QString, trigger);
+    Fixture f;
+    questionbank::ScreenReader *reader = f.reading->Reader();
+    QSignalSpy loaded(reader, &questionbank::ScreenReader::ModelLoaded);
+    // Whatever the event loop had to do after the start is done: still no model.
+    QTest::qWait(100);
+    QVERIFY(!reader->ModelRequested());
+    QVERIFY(!reader->ModelReady());
+    QVERIFY(!f.window->isVisible());
+
+    if (trigger == QLatin1String("show")) {
+        f.window->ShowForTyping();
+        QVERIFY(reader->ModelRequested());
+    } else if (trigger == QLatin1String("key")) {
+        QVERIFY(f.desktop.Press(kCtrlAltR));
+        QVERIFY(f.window->isVisible());
+        QVERIFY(reader->ModelRequested());
+    } else {
+        QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(4).question, {})));
+        QVERIFY(reader->ModelRequested());
+        QCOMPARE(f.window->StatusLine->text(), QStringLiteral("正在载入识字模型…"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(4).answer, 20000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(reader->ModelReady(), 20000);
+    QCOMPARE(loaded.count(), 1);
+    // Loaded once: later shows and readings do not load it again, and say
+    // nothing about it.
+    f.window->hide();
+    f.window->ShowForTyping();
+    QVERIFY(f.reading->ReadPicture(readingtest::RenderQuestionPicture(kRows.at(1).question, {})));
+    QVERIFY(!f.window->StatusLine->text().contains(QStringLiteral("识字模型")));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(1).answer, 20000);
+    QCOMPARE(loaded.count(), 1);
 }
 
 void ScreenReadingWindowTest::pickedRegionIsRememberedAndReadAtOnce()

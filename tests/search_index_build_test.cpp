@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/index_policy.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
 #include "questionbank/store/question_lookup.h"
@@ -74,6 +75,14 @@ void DropLookupIndex(platform::db::Connection &connection)
         Run(connection, QString::fromLatin1(statement));
 }
 
+// A bank made before banks had the key index.
+void DropKeyIndex(platform::db::Connection &connection)
+{
+    platform::db::ExecuteScript(connection.Handle(), "DROP TRIGGER faq_key_ai; DROP TRIGGER faq_key_ad;"
+                                                     "DROP TRIGGER faq_key_au; DROP TABLE faq_key_stale;"
+                                                     "DROP TABLE faq_key");
+}
+
 // Every row of the lookup index and every entry of its two full-text tables.
 QStringList LookupEntries(sqlite3 *db)
 {
@@ -108,6 +117,8 @@ private slots:
     void stoppedBuildIsTakenUpAgain();
     void pageSearchesByScanningWhileTheIndexIsBuilt();
     void lookupIndexBuiltInPartsEqualsBuiltAtOnce();
+    void openingDoesQuickIndexWorkAtOnce_data();
+    void openingDoesQuickIndexWorkAtOnce();
 };
 
 // Between the parts the table changes as the player changes it: rows added,
@@ -201,9 +212,7 @@ void SearchIndexBuildTest::pageSearchesByScanningWhileTheIndexIsBuilt()
         bank.Open(connection);
         searchtest::DropSearchIndex(connection);
         DropLookupIndex(connection);
-        platform::db::ExecuteScript(connection.Handle(), "DROP TRIGGER faq_key_ai; DROP TRIGGER faq_key_ad;"
-                                                         "DROP TRIGGER faq_key_au; DROP TABLE faq_key_stale;"
-                                                         "DROP TABLE faq_key");
+        DropKeyIndex(connection);
     }
     platform::MessageRecorder recorder;
     TFormBaby form(bank.Folder());
@@ -284,6 +293,63 @@ void SearchIndexBuildTest::lookupIndexBuiltInPartsEqualsBuiltAtOnce()
     QVERIFY(inParts.size() > 3 * 3000);
     questionbank::RebuildLookupIndex(connection);
     QCOMPARE(inParts, LookupEntries(db));
+}
+
+// Opening a bank brings its indexes up to date at once when that is quick (a
+// small bank lacking one, a few rows changed by another program) and leaves
+// the rest to the build in parts, folding nothing itself then.
+void SearchIndexBuildTest::openingDoesQuickIndexWorkAtOnce_data()
+{
+    using questionbank::kCatchUpAtOnceRows;
+    using questionbank::kIndexAtOnceRows;
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lacking"); // "search", "lookup", "keys", or "" with `changed` rows changed
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<bool>("atOnce");
+    const int small = int(kIndexAtOnceRows);
+    const int large = int(kIndexAtOnceRows) + 1;
+    QTest::newRow("small bank without search index") << small << "search" << 0 << true;
+    QTest::newRow("small bank without lookup index") << small << "lookup" << 0 << true;
+    QTest::newRow("small bank without key index") << small << "keys" << 0 << true;
+    QTest::newRow("large bank without search index") << large << "search" << 0 << false;
+    QTest::newRow("large bank without lookup index") << large << "lookup" << 0 << false;
+    QTest::newRow("large bank without key index") << large << "keys" << 0 << false;
+    QTest::newRow("large bank, a few rows changed") << large << "" << 100 << true;
+    QTest::newRow("large bank, many rows changed") << large << "" << int(kCatchUpAtOnceRows) + 1 << false;
+}
+
+void SearchIndexBuildTest::openingDoesQuickIndexWorkAtOnce()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, lacking);
+    QFETCH(int, changed);
+    QFETCH(bool, atOnce);
+    searchtest::TempBank bank(NumberedRows(rows));
+    platform::db::Connection connection;
+    bank.Open(connection);
+    if (lacking == QLatin1String("search"))
+        searchtest::DropSearchIndex(connection);
+    else if (lacking == QLatin1String("lookup"))
+        DropLookupIndex(connection);
+    else if (lacking == QLatin1String("keys"))
+        DropKeyIndex(connection);
+    Run(connection, QStringLiteral("UPDATE t_faq SET question = question || '？' WHERE rowid <= ?"), {changed});
+
+    const bool done = questionbank::BringIndexesUpToDate(connection) == questionbank::IndexWork::Done;
+    QCOMPARE(done, atOnce);
+    if (atOnce) {
+        QVERIFY(questionbank::HasSearchIndex(connection));
+        QVERIFY(questionbank::HasKeyIndex(connection));
+        QCOMPARE(NotedRows(connection.Handle()), qint64(0));
+        const QList<questionbank::LookupHit> hits =
+            questionbank::LookUpQuestions(connection, QStringLiteral("第1题：中国城市的问题？"), 1);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().answer, QStringLiteral("答1"));
+    } else if (lacking == QLatin1String("search")) {
+        QVERIFY(!questionbank::HasSearchIndex(connection));
+    } else if (lacking.isEmpty()) {
+        QCOMPARE(NotedRows(connection.Handle()), qint64(changed));
+    }
 }
 
 QTEST_MAIN(SearchIndexBuildTest)

@@ -40,13 +40,17 @@ QString FreshKey()
            + QStringLiteral("/faq.db");
 }
 
-// The id of a process that has ended.
+// The id of a process that has ended: this test program, started again only
+// to list its test functions (a program every platform has).
 qint64 EndedProcessId()
 {
-    QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    shell.waitForFinished();
-    return shell.readAllStandardOutput().trimmed().toLongLong();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    if (!child.waitForStarted())
+        return 0;
+    const qint64 id = child.processId();
+    child.waitForFinished();
+    return id;
 }
 
 #ifdef Q_OS_UNIX

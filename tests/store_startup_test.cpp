@@ -27,7 +27,10 @@
 #include <QThread>
 #include <QtTest>
 #include <sqlite3.h>
+
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using platform::db::Connection;
 using platform::db::Query;
@@ -550,6 +553,9 @@ private slots:
     // by a program of this user, a start-up as the user "nobody".
     void bankInUseByAnotherUserIsNotOpened()
     {
+#ifdef Q_OS_WIN
+        QSKIP("another user's program is started with Linux's setpriv");
+#else
         if (::geteuid() != 0)
             QSKIP("starting a program as another user needs root");
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -578,6 +584,7 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("正被另一个 Orvalin 使用")), qPrintable(said));
         QCOMPARE(ReadAll(bank), before);
         QCOMPARE(questionbank::ReadAllRows(first), TaggedRows(QStringLiteral("S")));
+#endif
     }
 
     void executableDirectoryHasNoLengthLimit()

@@ -42,4 +42,6 @@ if(WIN32)
     COMMAND ${MAGICK} ${ORVALIN_ICON_PNGS} ${ORVALIN_ICON_ICO}
     DEPENDS ${ORVALIN_ICON_PNGS}
     VERBATIM)
+  # The installer shows it too (cmake/WindowsPackage.cmake).
+  set_property(GLOBAL PROPERTY ORVALIN_ICON_ICO ${ORVALIN_ICON_ICO})
 endif()

@@ -98,7 +98,7 @@ void TFormBaby::BuildPages()
     };
     growthQueryPage_ = new growth::GrowthQueryPage(Thresholds, app::DrawLogo);
     reportPage_ = new growth::ReportPage;
-    searchPage_ = new questionbank::SearchPage(*ADOConnection1, *ADOTemp);
+    searchPage_ = new questionbank::SearchPage(*ADOConnection1);
     // Tab order; note suiTabSheet6 is the fifth tab and suiTabSheet5 the sixth.
     addPage(suiTabSheet1, growthQueryPage_, "suiTabSheet1", QStringLiteral("查询成长"));
     addPage(suiTabSheet2, reportPage_, "suiTabSheet2", QStringLiteral("资料收集"));

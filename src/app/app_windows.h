@@ -39,5 +39,14 @@ std::unique_ptr<QSettings> UserSettings();
 // of each other. Exports are written beside the bank. An error escapes to the
 // caller; windows created before it stay in `windows`.
 void CreateWindows(AppWindows &windows, const questionbank::BankPlace &bank);
+// The same in two steps: the main window (and the settings), then the others
+// (nothing when they exist already or there is no main window).
+void CreateMainWindow(AppWindows &windows, const questionbank::BankPlace &bank);
+void CreateOtherWindows(AppWindows &windows, const questionbank::BankPlace &bank);
+// A start: the main window created and shown (the show sequence), the other
+// windows, which nobody sees first, created from the event loop once its
+// first paint is on the screen. An error in the main window's creation
+// escapes; one in the others' is shown in the standard error box.
+void ShowAtStart(AppWindows &windows, const questionbank::BankPlace &bank);
 // The same for a bank in `bankFolder`, as one beside the executable.
 void CreateWindows(AppWindows &windows, const QString &bankFolder);

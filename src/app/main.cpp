@@ -6,6 +6,7 @@
 #include "app/launch_request.h"
 #include "platform/application.h"
 #include "platform/console.h"
+#include "platform/first_paint.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
@@ -90,23 +91,32 @@ int main(int argc, char *argv[])
 
     AppWindows windows;
     QObject::connect(&instance, &platform::SingleInstance::requestReceived, &app,
-                     [&windows](const QByteArray &line) {
+                     [&windows, &bank](const QByteArray &line) {
                          if (const std::optional<LaunchRequest> request = DecodeRequest(line))
-                             platform::RunGuarded([&] { CarryOut(*request, windows); });
+                             platform::RunGuarded([&] {
+                                 // One that comes before the first paint finds every window.
+                                 CreateOtherWindows(windows, bank);
+                                 CarryOut(*request, windows);
+                             });
                      });
     int status = options.check ? 1 : 0;
     // Whatever escapes start-up or the event loop is shown in the standard
     // error box; the program then ends.
     platform::RunGuarded([&] {
         platform::RunGuarded([&] { questionbank::PutFirstUserBank(bank, sources); });
-        CreateWindows(windows, bank);
-        if (options.check) {
-            status = Check(windows, bank, *checkBoxes);
-            return;
-        }
-        windows.FormBaby->ShowFirst();
-        if (options.lookup)
+        if (options.check || options.lookup) {
+            CreateWindows(windows, bank);
+            if (options.check) {
+                status = Check(windows, bank, *checkBoxes);
+                return;
+            }
+            windows.FormBaby->ShowFirst();
             CarryOut(LaunchRequest::kShowQuickLookup, windows);
+        } else {
+            ShowAtStart(windows, bank);
+        }
+        // Asked for last, so said before the other windows are made.
+        platform::ReportWhenShown(*windows.FormBaby);
         app.exec();
     });
     return status;

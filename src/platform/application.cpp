@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/webview/webview.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -13,7 +15,9 @@ namespace platform {
 
 void PrepareProcess()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef ORVALIN_WITH_WEBENGINE
+    PrepareWebEngine();
+#endif
 #if defined(Q_OS_UNIX)
     // The web engine refuses to run as root with its sandbox on and would end
     // the whole process; switch the sandbox off only in that case.

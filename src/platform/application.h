@@ -7,7 +7,8 @@ class QApplication;
 namespace platform {
 
 // Process settings that must be made before QApplication exists (the web
-// engine's needs: shared OpenGL contexts, no sandbox when running as root).
+// engine's needs, in a build with it: shared OpenGL contexts, no sandbox when
+// running as root).
 void PrepareProcess();
 
 // The application's title (the caption of every message box) and icon, and

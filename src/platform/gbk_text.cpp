@@ -6,12 +6,20 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include "platform/gb18030_codec.h"
+#endif
+
 namespace platform {
 namespace {
 
 // GB18030 agrees with GBK byte for byte on every character GBK has, and
-// encodes every other character as well (Qt is built with ICU for it).
+// encodes every other character as well. Debian's Qt converts it with ICU;
+// Qt for Windows is built without ICU, so there the tables computed from ICU
+// at build time convert it (gb18030_codec.h).
+#ifndef Q_OS_WIN
 constexpr const char *kGbkCodec = "GB18030";
+#endif
 
 } // namespace
 
@@ -22,14 +30,22 @@ int GbkByteLength(const QString &text)
 
 QByteArray ToGbk(const QString &text)
 {
+#ifdef Q_OS_WIN
+    return gb18030::Encode(text);
+#else
     QStringEncoder encoder(kGbkCodec);
     return encoder.encode(text);
+#endif
 }
 
 QString FromGbk(const QByteArray &bytes)
 {
+#ifdef Q_OS_WIN
+    return gb18030::Decode(bytes);
+#else
     QStringDecoder decoder(kGbkCodec, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
+#endif
 }
 
 namespace {

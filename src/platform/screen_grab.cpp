@@ -26,12 +26,28 @@ QSize PixelSize(QScreen *screen)
     return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
 }
 
+// Qt's own grab of the screen (X11, and the offscreen platform of the tests
+// everywhere) gives the screen in device pixels; the rectangle is cut from it.
+QImage GrabThroughQt(QScreen *screen, const QRect &pixelRect)
+{
+    const QImage whole = screen->grabWindow(0).toImage();
+    if (whole.isNull())
+        return {};
+    QImage part = whole.copy(pixelRect.intersected(whole.rect()));
+    part.setDevicePixelRatio(1.0);
+    return part;
+}
+
 #ifdef Q_OS_WIN
-// Windows: a copy of the desktop's pixels through GDI. Qt keeps a screen's
-// top left corner in the desktop's physical pixels, so the rectangle is
-// offset by it unscaled.
+// Windows: a copy of the desktop's pixels through GDI, layered windows
+// included (CAPTUREBLT). Qt keeps a screen's top left corner in the desktop's
+// physical pixels, so the rectangle is offset by it unscaled. Only the windows
+// platform has a desktop to copy; under another (the tests' offscreen
+// platform) Qt's own grab gives that platform's screen.
 QImage Grab(QScreen *screen, const QRect &pixelRect)
 {
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return GrabThroughQt(screen, pixelRect);
     const QPoint origin = screen->geometry().topLeft() + pixelRect.topLeft();
     HDC screenDc = GetDC(nullptr);
     if (screenDc == nullptr)
@@ -49,20 +65,14 @@ QImage Grab(QScreen *screen, const QRect &pixelRect)
     return picture;
 }
 #else
-// X11: just the rectangle, fetched by the windowing system. Elsewhere (the
-// offscreen platform of the tests) Qt's own grab of the whole screen gives
-// it in device pixels, and the rectangle is cut from it.
+// X11: just the rectangle, fetched by the windowing system; elsewhere (the
+// offscreen platform of the tests) Qt's own grab.
 QImage Grab(QScreen *screen, const QRect &pixelRect)
 {
     QImage native = GrabDesktopPixelsNatively(pixelRect.translated(DesktopRect(screen).topLeft()));
     if (!native.isNull())
         return native;
-    const QImage whole = screen->grabWindow(0).toImage();
-    if (whole.isNull())
-        return {};
-    QImage part = whole.copy(pixelRect.intersected(whole.rect()));
-    part.setDevicePixelRatio(1.0);
-    return part;
+    return GrabThroughQt(screen, pixelRect);
 }
 #endif
 

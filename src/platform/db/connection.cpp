@@ -9,6 +9,10 @@ namespace platform::db {
 
 namespace {
 
+// A few hundred steps take some microseconds: a stop is noticed at once,
+// and asking costs next to nothing.
+constexpr int kStepsBetweenStopChecks = 500;
+
 const QString kSourcePiece = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source='");
 const QString kSecurityPiece =
     QStringLiteral("';Persist Security Info=False;Jet OLEDB:Database Password=");
@@ -118,6 +122,29 @@ void Connection::Open()
         Close();
         throw;
     }
+    // After the checks, which bound their own work.
+    InstallStopToken();
+}
+
+void Connection::SetStopToken(StopToken stop)
+{
+    stop_ = std::move(stop);
+    if (db_)
+        InstallStopToken();
+}
+
+void Connection::InstallStopToken()
+{
+    if (stop_)
+        sqlite3_progress_handler(db_, kStepsBetweenStopChecks, &Connection::AskStopToken, this);
+    else
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+int Connection::AskStopToken(void *connection)
+{
+    const StopToken &stop = static_cast<Connection *>(connection)->stop_;
+    return stop && stop() ? 1 : 0;
 }
 
 void OpenDefensively(sqlite3 *db)

@@ -12,6 +12,12 @@ namespace platform::db {
 
 class Connection;
 
+// Asked every few hundred steps of the engine while a statement runs: true
+// interrupts the statement, which then raises platform::Error (the message
+// for an interrupted step). Work off the window's thread is given one so that the
+// window can end it at once (a stop flag it sets, a newer search begun).
+using StopToken = std::function<bool()>;
+
 // Raises platform::Error when the password `connection` was told does not
 // give access to the database it has just opened (Path() and Password() say
 // what it was told).
@@ -74,11 +80,18 @@ public:
     // Whether a transaction is open (savepoint.h runs them).
     bool InTransaction() const;
 
+    // From now on every statement of the connection asks `stop` (empty:
+    // nothing is asked); kept when the connection closes and opens again.
+    void SetStopToken(StopToken stop);
+    const StopToken &GetStopToken() const { return stop_; }
+
     sqlite3 *Handle() const { return db_; }
 
 private:
     void Open();
     void Close();
+    void InstallStopToken();
+    static int AskStopToken(void *connection);
 
     bool named_ = false; // a database or a connection string was set
     bool valid_ = false; // ... and it has the four pieces
@@ -86,6 +99,7 @@ private:
     QString password_;
     OpenRules rules_;
     std::shared_ptr<void> guard_;
+    StopToken stop_;
     sqlite3 *db_ = nullptr;
 };
 

@@ -16,6 +16,13 @@ namespace platform {
 // program name), and where its page process dies, the view shows the address
 // as a link to open in the desktop's browser instead. Built without
 // QtWebEngine, it always shows that link.
+#ifdef ORVALIN_WITH_WEBENGINE
+// Before QApplication exists: the OpenGL context the engine shares with the
+// windows is not made with the application (which would load the OpenGL
+// driver before the first window shows) but when the engine starts.
+void PrepareWebEngine();
+#endif
+
 class WebView : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
@@ -10,6 +12,11 @@
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
+
+// Qt's own (exported by QtGui): the context every OpenGL context of the
+// application shares with, the one the web engine draws with.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace platform {
 namespace {
@@ -43,7 +50,30 @@ void UseChineseEnginePages()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// Makes the shared context held since PrepareWebEngine, once.
+void MakeSharedContext()
+{
+    QOpenGLContext *shared = qt_gl_global_share_context();
+    if (shared != nullptr && !shared->isValid()) {
+        shared->setScreen(QGuiApplication::primaryScreen());
+        shared->create();
+    }
+}
+
 } // namespace
+
+void PrepareWebEngine()
+{
+    // The engine's library asks for shared contexts as it is loaded, and the
+    // application would make the shared context as it is created: the
+    // OpenGL driver (for a software one tens of megabytes and a tenth of a
+    // second) would load before the first window shows. A context not yet
+    // made stands in its place instead: the application makes none, the
+    // engine's checks find one, and it is made when the engine starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+    if (qt_gl_global_share_context() == nullptr)
+        qt_gl_set_global_share_context(new QOpenGLContext);
+}
 
 void WebView::Navigate(const QUrl &address)
 {
@@ -95,6 +125,7 @@ void WebView::OpenPending()
             return;
         }
         UseChineseEnginePages();
+        MakeSharedContext();
         try {
             view = new QWebEngineView;
         } catch (...) {

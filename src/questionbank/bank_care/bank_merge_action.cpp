@@ -1,12 +1,13 @@
 #include "questionbank/bank_care/bank_merge_action.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
 #include "platform/error.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
+#include "platform/work_thread.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_merge.h"
+#include "questionbank/store/worker_connection.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,9 +15,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QThread>
 #include <QWidget>
-#include <sqlite3.h>
+#include <atomic>
 
 namespace questionbank {
 
@@ -36,10 +36,6 @@ const QString kFailed = QStringLiteral("没有合并任何题目：%1");
 
 // How long a closing window waits for a merge it has told to stop.
 constexpr int kStopWaitMs = 3000;
-
-// A merge's pages stay in memory until it commits; written to the bank
-// before, they would lock the program's own searches out meanwhile.
-constexpr const char *kMergeCache = "PRAGMA cache_size = -65536";
 
 // The local files of a drag; none when anything else is dragged.
 QStringList LocalFiles(const QMimeData *mime)
@@ -61,20 +57,13 @@ bool SameFile(const QString &a, const QString &b)
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-int StopRequested(void *stop)
-{
-    return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0;
-}
-
 } // namespace
 
-// What the merge's thread and the window share: the stop request and the
-// outcome, read by the window once the thread has finished.
-struct BankMergeAction::Run {
-    std::atomic<bool> stop{false};
+// What a merge came to: its rows added and skipped, and the lines of a text
+// file it left out.
+struct BankMergeAction::MergeOutcome {
     MergeResult result;
     int linesWithoutPlus = 0;
-    QString error; // empty when the merge was made
 };
 
 BankMergeAction::BankMergeAction(platform::db::Connection &connection, QWidget *window)
@@ -99,15 +88,8 @@ BankMergeAction::~BankMergeAction()
 {
     if (thread_ == nullptr)
         return;
-    run_->stop = true;
-    if (thread_->wait(kStopWaitMs)) {
-        delete thread_;
-        return;
-    }
-    // The thread holds everything it uses; it deletes itself if the event
-    // loop still runs when it ends, and ends with the process otherwise.
-    thread_->disconnect(this);
-    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    *stop_ = true;
+    thread_.reset(); // waits briefly (the merge's thread ending wait)
 }
 
 void BankMergeAction::ChooseFile()
@@ -126,7 +108,7 @@ bool BankMergeAction::MergeFile(const QString &path)
     }
     // Its own rows are all there; and a copy of the open bank could catch
     // it in the middle of a write.
-    if (SameFile(path, platform::db::ParseConnectionString(connection_.ConnectionString()).path)) {
+    if (SameFile(path, AddressOf(connection_).path)) {
         platform::ShowMessage(kOpenBank.arg(name));
         return false;
     }
@@ -139,51 +121,46 @@ bool BankMergeAction::MergeFile(const QString &path)
 // Reading a large bank and storing its rows take seconds: both run on a
 // thread of their own, on a connection of its own to the bank. Whatever the
 // thread meets, an error or anything else thrown, becomes the outcome's
-// message; the outcome is taken up on this object's thread when the thread
-// has finished.
+// message; the outcome is taken up on this object's thread. The merge shares
+// only its stop request with this object: a merge stuck in reading its file
+// outlives a closing window.
 void BankMergeAction::Start(const QString &path)
 {
     action_->setEnabled(false);
-    run_ = std::make_shared<Run>();
-    thread_ = QThread::create([run = run_, path, connectionString = connection_.ConnectionString()] {
-        try {
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::make_unique<platform::WorkThread>(QStringLiteral("bank merge"), QThread::LowPriority);
+    thread_->SetEndingWait(kStopWaitMs);
+    thread_->RunThenCallback(
+        this,
+        [stop = stop_, path, bank = AddressOf(connection_)] {
+            MergeOutcome outcome;
             const MergeSource source = ReadMergeSource(path);
-            run->linesWithoutPlus = source.linesWithoutPlus;
-            platform::db::Connection connection;
-            connection.SetConnectionString(connectionString);
-            connection.SetOpenRules(BankOpenRules());
-            connection.EnsureOpen();
-            platform::db::ExecuteScript(connection.Handle(), kMergeCache);
-            sqlite3_progress_handler(connection.Handle(), 1000, StopRequested, &run->stop);
-            run->result = MergeRows(connection, source.rows);
-            sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
-        } catch (...) {
-            run->error = platform::ExceptionMessage(std::current_exception());
-        }
-    });
-    thread_->setObjectName(QStringLiteral("bank merge"));
-    connect(thread_, &QThread::finished, this, [this] { platform::RunGuarded([this] { Report(); }); });
-    thread_->start(QThread::LowPriority);
+            outcome.linesWithoutPlus = source.linesWithoutPlus;
+            const auto connection = OpenWorkerConnection(bank, WorkerUse::Writing, [stop] { return stop->load(); });
+            outcome.result = MergeRows(*connection, source.rows);
+            return outcome;
+        },
+        [this](platform::Outcome<MergeOutcome> outcome) {
+            platform::RunGuarded([&] { Report(std::move(outcome)); });
+        });
     emit Started(path);
 }
 
-void BankMergeAction::Report()
+void BankMergeAction::Report(platform::Outcome<MergeOutcome> outcome)
 {
-    thread_->wait(); // finished is sent just before the thread's very end
-    delete thread_;
-    thread_ = nullptr;
-    const std::shared_ptr<Run> run = std::move(run_);
+    thread_.reset();
     action_->setEnabled(true);
-    if (!run->error.isEmpty()) {
-        platform::ShowErrorBox(kFailed.arg(run->error));
+    if (outcome.Failed()) {
+        platform::ShowErrorBox(kFailed.arg(outcome.error->message()));
     } else {
-        QString said = kDone.arg(run->result.added).arg(run->result.skipped);
-        if (run->linesWithoutPlus > 0)
-            said += kLinesWithoutPlus.arg(run->linesWithoutPlus);
+        const MergeOutcome &merged = *outcome.value;
+        QString said = kDone.arg(merged.result.added).arg(merged.result.skipped);
+        if (merged.linesWithoutPlus > 0)
+            said += kLinesWithoutPlus.arg(merged.linesWithoutPlus);
         platform::ShowMessage(said);
+        if (merged.result.added > 0)
+            emit QuestionsChanged();
     }
-    if (run->result.added > 0)
-        emit QuestionsChanged();
     emit Finished();
 }
 

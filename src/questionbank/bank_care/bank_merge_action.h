@@ -10,11 +10,17 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QAction;
-class QThread;
 class QWidget;
+
+namespace platform {
+template <typename T>
+struct Outcome;
+class WorkThread;
+} // namespace platform
 
 namespace platform::db {
 class Connection;
@@ -55,18 +61,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Run;
+    struct MergeOutcome;
 
     void ChooseFile();
     void Start(const QString &path);
-    void Report();
+    void Report(platform::Outcome<MergeOutcome> outcome);
 
     platform::db::Connection &connection_;
     QWidget *window_;
     QAction *action_;
-    QThread *thread_ = nullptr;
-    // Shared with the merge's thread, which may outlive this object.
-    std::shared_ptr<Run> run_;
+    std::unique_ptr<platform::WorkThread> thread_; // while a merge runs
+    // Shared with the merge, which may outlive this object.
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 } // namespace questionbank

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,7 @@ const char *const kCovered = "自动读题暂停：速查窗口挡住了题目�
 const char *const kHotkeyReady = "在任何程序中按 %1 读题";
 const char *const kHotkeyTaken = "读题热键 %1 无法注册，可能已被其他程序占用，请换一个组合键";
 const char *const kHotkeyNeedsModifier = "读题热键须包含 Ctrl、Alt 或 Win 键";
+const char *const kLoadingModel = "正在载入识字模型…";
 
 // ---- settings ----
 const QString kHotkeyKey = QStringLiteral("reading/hotkey");
@@ -95,9 +97,14 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
         Say(missing);
         return;
     }
-    // The model loads now, on the reader's thread, so that the first press
-    // of the key does not wait for it.
+    // The model is large and many players never read the screen: it loads
+    // on the reader's thread when 速查 first shows (where the reading
+    // controls are) or at the first reading, not at start.
     reader_ = new questionbank::ScreenReader(modelDir, this);
+    if (window_.isVisible())
+        reader_->LoadModel();
+    else
+        window_.installEventFilter(this);
     connect(reader_, &questionbank::ScreenReader::TextRead, this,
             [this](const QString &text, const QStringList &candidates, const QStringList &optionTexts) {
                 platform::RunGuarded([&] { TextRead(text, candidates, optionTexts); });
@@ -143,6 +150,15 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
 }
 
 ScreenReadingControls::~ScreenReadingControls() = default;
+
+bool ScreenReadingControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        window_.removeEventFilter(this);
+        reader_->LoadModel();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void ScreenReadingControls::BuildControls()
 {
@@ -299,6 +315,11 @@ bool ScreenReadingControls::StartReading(const QImage &picture, const Reading &r
 {
     if (reader_ == nullptr || !reader_->Read(picture))
         return false;
+    // Only a reading right after the start can find the model still loading;
+    // a new region stays said beside it.
+    if (!reader_->ModelReady())
+        Say(reading.source == Source::Pick ? RegionSavedText(reading.pickedPixels) + u'\n' + Text(kLoadingModel)
+                                           : Text(kLoadingModel));
     reading_ = reading;
     // What the search box holds now: text typed while the reader works is
     // the player's, and the reading does not replace it.

@@ -89,6 +89,10 @@ public:
     // picker showed there) or, without it, off the screen.
     void RegionPicked(QScreen *screen, const QRect &pixels, const QImage &shown = {});
 
+protected:
+    // Loads the model when the window first shows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A reading found text and put it into 速查: `text` as read, `area` the
     // region it was read from in Qt's screen coordinates (empty for a

@@ -1,14 +1,16 @@
 #include "questionbank/reading/screen_reader.h"
 
 #include "platform/error.h"
+#include "platform/work_thread.h"
 #include "questionbank/reading/question_reading.h"
 
-#include <memory>
+#include <utility>
 
 namespace questionbank {
 
-// Lives on the reader's thread; owns the recognizer there.
-class ScreenReaderWorker : public QObject {
+// The recognizer and why it could not be made; used on the reader's thread
+// only.
+class ScreenReaderWorker {
 public:
     void Load(const QString &modelDir)
     {
@@ -19,17 +21,13 @@ public:
         }
     }
 
-    // What was read, or the reason nothing could be read.
-    std::pair<PanelReading, QString> Read(const QImage &picture)
+    // What was read; raises platform::Error with the reason nothing could
+    // be read.
+    PanelReading Read(const QImage &picture)
     {
         if (!recognizer_)
-            return {PanelReading(), loadFailure_};
-        // Nothing thrown here may end the thread: whatever it is, it is said.
-        try {
-            return {ReadQuestion(*recognizer_, picture), QString()};
-        } catch (...) {
-            return {PanelReading(), platform::ExceptionMessage(std::current_exception())};
-        }
+            platform::RaiseError(loadFailure_);
+        return ReadQuestion(*recognizer_, picture);
     }
 
 private:
@@ -38,20 +36,35 @@ private:
 };
 
 ScreenReader::ScreenReader(const QString &modelDir, QObject *parent)
-    : QObject(parent), worker_(new ScreenReaderWorker)
+    : QObject(parent),
+      modelDir_(modelDir),
+      worker_(std::make_shared<ScreenReaderWorker>()),
+      thread_(std::make_unique<platform::WorkThread>(QStringLiteral("screen reader")))
 {
-    thread_.setObjectName(QStringLiteral("screen reader"));
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.start();
-    QMetaObject::invokeMethod(worker_, [worker = worker_, modelDir] { worker->Load(modelDir); },
-                              Qt::QueuedConnection);
 }
 
 ScreenReader::~ScreenReader()
 {
-    thread_.quit();
-    thread_.wait();
+    // The recognizer goes on its own thread, with the pieces not begun.
+    thread_->Post([worker = std::exchange(worker_, nullptr)] {});
+    thread_.reset();
+}
+
+void ScreenReader::LoadModel()
+{
+    if (modelRequested_)
+        return;
+    modelRequested_ = true;
+    thread_->RunThenCallback(
+        this,
+        [worker = worker_, modelDir = modelDir_] {
+            worker->Load(modelDir);
+            return true;
+        },
+        [this](platform::Outcome<bool>) {
+            modelReady_ = true;
+            emit ModelLoaded();
+        });
 }
 
 bool ScreenReader::Read(const QImage &picture)
@@ -59,26 +72,22 @@ bool ScreenReader::Read(const QImage &picture)
     if (busy_)
         return false;
     busy_ = true;
-    QMetaObject::invokeMethod(
-        worker_,
-        [worker = worker_, picture, reader = this] {
-            const auto [reading, failure] = worker->Read(picture);
-            // Back to the reader's own thread; dropped if the reader is gone.
-            QMetaObject::invokeMethod(
-                reader, [reader, reading = reading, failure = failure] { reader->Finish(reading, failure); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    // The thread keeps the order: the model is there before the picture is
+    // read.
+    LoadModel();
+    // Whatever the reading meets (a missing model, anything thrown) is said;
+    // nothing ends the thread.
+    thread_->RunThenCallback(
+        this, [worker = worker_, picture] { return worker->Read(picture); },
+        [this](platform::Outcome<PanelReading> outcome) {
+            busy_ = false;
+            if (outcome.Failed())
+                emit ReadFailed(outcome.error->message());
+            else
+                emit TextRead(outcome.value->candidates.value(0), outcome.value->candidates,
+                              outcome.value->optionTexts);
+        });
     return true;
-}
-
-void ScreenReader::Finish(const PanelReading &reading, const QString &failure)
-{
-    busy_ = false;
-    if (failure.isEmpty())
-        emit TextRead(reading.candidates.value(0), reading.candidates, reading.optionTexts);
-    else
-        emit ReadFailed(failure);
 }
 
 } // namespace questionbank

@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads pictures of the screen on a worker thread of its own, so that the
-// window never waits for the recognizer: the model is loaded there once,
-// right when the reader is made, and every picture is read there. One picture
+// window never waits for the recognizer: the model (tens of megabytes) is
+// loaded there once, when it may be needed (LoadModel, or the first Read),
+// not when the reader is made, and every picture is read there. One picture
 // at a time: a request made while one is being read is ignored (a second
 // press of the reading key while the first is still working).
 
@@ -11,7 +12,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThread>
+#include <memory>
+
+namespace platform {
+class WorkThread;
+}
 
 namespace questionbank {
 
@@ -24,8 +29,17 @@ public:
     explicit ScreenReader(const QString &modelDir = {}, QObject *parent = nullptr);
     ~ScreenReader() override;
 
-    // Starts reading `picture`. False, and nothing happens, while another
-    // picture is being read.
+    // Starts loading the model on the reader's thread, unless that has
+    // started already. Returns at once.
+    void LoadModel();
+    // Whether loading the model has been started, and whether it has ended
+    // (loaded, or failed: a reading then says why).
+    bool ModelRequested() const { return modelRequested_; }
+    bool ModelReady() const { return modelReady_; }
+
+    // Starts reading `picture`, loading the model first if that has not
+    // started yet. False, and nothing happens, while another picture is
+    // being read.
     bool Read(const QImage &picture);
     bool Busy() const { return busy_; }
 
@@ -38,13 +52,16 @@ signals:
     // The reading could not be done (the model is missing, ...): the message
     // for the player.
     void ReadFailed(const QString &message);
+    // Loading the model has ended (ModelReady() is now true).
+    void ModelLoaded();
 
 private:
-    void Finish(const PanelReading &reading, const QString &failure);
-
-    QThread thread_;
-    ScreenReaderWorker *worker_;
+    QString modelDir_;
+    std::shared_ptr<ScreenReaderWorker> worker_; // used on thread_ only
+    std::unique_ptr<platform::WorkThread> thread_;
     bool busy_ = false;
+    bool modelRequested_ = false;
+    bool modelReady_ = false;
 };
 
 } // namespace questionbank

@@ -11,20 +11,23 @@
 // of the program, or by a kill, keeps every part it committed and the next
 // start takes it up from there (search_index.h, key_index.h, lookup_index.h).
 
-#include <QObject>
-#include <QString>
-#include <atomic>
+#include "questionbank/store/bank_access.h"
 
-class QThread;
+#include <QObject>
+#include <atomic>
+#include <memory>
+
+namespace platform {
+class WorkThread;
+}
 
 namespace questionbank {
 
 class IndexBuilder : public QObject {
     Q_OBJECT
 public:
-    // Builds on the bank named by `connectionString` (that of the program's
-    // connection, which holds the bank open).
-    explicit IndexBuilder(const QString &connectionString, QObject *parent = nullptr);
+    // Builds on the bank at `bank` (the one the program holds open).
+    explicit IndexBuilder(BankAddress bank, QObject *parent = nullptr);
     // Stops the build at once and waits for its thread.
     ~IndexBuilder() override;
 
@@ -43,13 +46,13 @@ signals:
     void Finished(bool built);
 
 private:
-    void Build();
+    bool Build();
 
-    QString connectionString_;
+    BankAddress bank_;
     int partRows_;
     std::atomic<bool> stop_{false};
     bool running_ = false;
-    QThread *thread_ = nullptr;
+    std::unique_ptr<platform::WorkThread> thread_;
 };
 
 } // namespace questionbank

@@ -1,20 +1,20 @@
 #include "questionbank/search/search_filler.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
-#include "platform/db/statement.h"
 #include "platform/handler_guard.h"
+#include "platform/work_thread.h"
 #include "questionbank/search/line_width.h"
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
-#include "questionbank/store/question_search.h"
 #include "questionbank/store/bank_access.h"
-#include "questionbank/store/search_index.h"
+#include "questionbank/store/question_search.h"
+#include "questionbank/store/search_plan.h"
+#include "questionbank/store/worker_connection.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <future>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace questionbank {
@@ -54,10 +54,6 @@ private:
     int checksLeft_;
     qint64 end_;
 };
-// A keyword found in at least this share of the rows the first-screen scan
-// passed is read to the end by the scan too: looking up that many rows in
-// the index costs more than reading the whole table.
-constexpr double kScanShare = 0.05;
 // A scan of the rest over at least this many rowids is read in two halves.
 constexpr qint64 kSplitRowids = 20000;
 // Results of at least this many lines are freed on the worker thread.
@@ -69,14 +65,13 @@ constexpr qsizetype kFreeOnWorkerLines = 2000;
 // bank and a line measurer of its own.
 class PartReader {
 public:
-    platform::db::Connection &Open(const QString &connectionString)
+    platform::db::Connection &Open(const BankAddress &bank)
     {
-        if (!connection_ || connection_->ConnectionString() != connectionString) {
-            connection_ = std::make_unique<platform::db::Connection>();
-            connection_->SetConnectionString(connectionString);
-            connection_->SetOpenRules(BankOpenRules());
+        if (!connection_ || bank_ != bank) {
+            connection_.reset();
+            connection_ = OpenWorkerConnection(bank, WorkerUse::Reading);
+            bank_ = bank;
         }
-        connection_->EnsureOpen();
         return *connection_;
     }
     LineWidthMeter &Meter(const QFont &font)
@@ -87,154 +82,131 @@ public:
     }
 
 private:
+    BankAddress bank_;
     std::unique_ptr<platform::db::Connection> connection_;
     std::unique_ptr<LineWidthMeter> meter_;
 };
 
-// The worker thread's side. Lives on the worker thread; every call comes
-// queued.
-class SearchWorker : public QObject {
+// The rest of a search, read on the worker thread.
+struct RestJob {
+    quint64 generation;
+    BankAddress bank;
+    QString keyword;
+    SearchPath path;
+    qint64 after;
+    qint64 split;             // the upper half begins after this rowid; `after`: one piece
+    QuestionRows firstScreen; // the lines shown already
+    QFont font;
+};
+
+// The whole result of a search (the first screen, then the rest) and the
+// widest line of the rest.
+struct WholeResult {
+    QuestionRows rows;
+    int widest = 0;
+};
+
+// The worker thread's side; used on that thread only.
+class SearchWorker {
 public:
-    struct Job {
-        quint64 generation;
-        QString connectionString;
-        QString keyword;
-        SearchPath path;
-        qint64 after;
-        qint64 splitRowids; // a scan over this many rowids or more is read in halves
-        QuestionRows firstScreen; // the lines shown already
-        QFont font;
-    };
+    explicit SearchWorker(std::shared_ptr<std::atomic<quint64>> generation) : generation_(std::move(generation)) {}
 
-    explicit SearchWorker(std::shared_ptr<std::atomic<quint64>> generation)
-        : generation_(std::move(generation))
-    {
-    }
-
-    // Reads the rest of a search, or gives up as soon as a newer one starts.
-    // `deliver` is called (on this thread) with the whole result (the first
-    // screen, then the rest) and the widest line of the rest, `fail` with an
-    // error of the engine. The whole result is put together here, so that
-    // the window takes it without copying a line.
+    // Reads the rest of a search; nothing when a newer search began
+    // meanwhile. The whole result is put together here, so that the window
+    // takes it without copying a line. Errors of the engine raise
+    // platform::Error.
     //
     // A scan of a large table is read in two halves of its rowids at once,
     // the upper one on a second thread with a connection of its own: a
     // keyword found in every row is read in about half the time.
-    template <typename Deliver, typename Fail>
-    void Run(const Job &job, Deliver deliver, Fail fail)
+    std::optional<WholeResult> Run(const RestJob &job)
     {
         std::atomic<bool> failed{false};
         const auto abandoned = [this, &job, &failed] {
             return failed.load() || generation_->load() != job.generation;
         };
         if (abandoned())
-            return;
+            return std::nullopt;
         const qsizetype first = job.firstScreen.questions.size();
-        try {
-            platform::db::Connection &lower = lower_.Open(job.connectionString);
-            const qint64 split = SplitPoint(lower.Handle(), job);
-            std::future<SearchSlice> upper;
-            if (split > job.after) {
-                upper = std::async(std::launch::async, [&] {
-                    try {
-                        return ReadSearchSlice(upper_.Open(job.connectionString), job.keyword, job.path,
-                                               split, -1, abandoned);
-                    } catch (...) {
-                        failed = true;
-                        throw;
-                    }
-                });
-            }
-            SearchSlice low;
-            try {
-                low = ReadSearchSlice(lower, job.keyword, job.path, job.after, -1, abandoned,
-                                      upper.valid() ? split : std::numeric_limits<qint64>::max());
-            } catch (...) {
-                failed = true;
-                throw;
-            }
-            SearchSlice high;
-            if (upper.valid())
-                high = upper.get();
-            else
-                high.complete = true;
-            if (!low.complete || !high.complete || abandoned())
-                return;
-
-            std::future<int> highWidest;
-            if (!high.rows.questions.isEmpty()) {
-                highWidest = std::async(std::launch::async, [&] {
-                    return upper_.Meter(job.font).WidestNumberedLine(high.rows.questions,
-                                                                     first + low.rows.questions.size());
-                });
-            }
-            int widest = lower_.Meter(job.font).WidestNumberedLine(low.rows.questions, first);
-            if (highWidest.valid())
-                widest = qMax(widest, highWidest.get());
-            if (abandoned())
-                return;
-
-            // The lower half's lists become the whole result: the few lines
-            // of the first screen go in front, the upper half's are moved in.
-            QuestionRows whole = std::move(low.rows);
-            for (qsizetype k = first - 1; k >= 0; --k) {
-                whole.questions.prepend(job.firstScreen.questions.at(k));
-                whole.answers.prepend(job.firstScreen.answers.at(k));
-                whole.ids.prepend(job.firstScreen.ids.at(k));
-            }
-            whole.questions.append(std::move(high.rows.questions));
-            whole.answers.append(std::move(high.rows.answers));
-            whole.ids.append(std::move(high.rows.ids));
-            deliver(std::move(whole), widest);
-        } catch (...) {
-            fail(std::current_exception());
+        platform::db::Connection &lower = lower_.Open(job.bank);
+        std::future<SearchSlice> upper;
+        if (job.split > job.after) {
+            upper = std::async(std::launch::async, [&] {
+                try {
+                    return ReadSearchSlice(upper_.Open(job.bank), job.keyword, job.path, job.split, -1, abandoned);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
         }
+        SearchSlice low;
+        try {
+            low = ReadSearchSlice(lower, job.keyword, job.path, job.after, -1, abandoned,
+                                  upper.valid() ? job.split : std::numeric_limits<qint64>::max());
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+        SearchSlice high;
+        if (upper.valid())
+            high = upper.get();
+        else
+            high.complete = true;
+        if (!low.complete || !high.complete || abandoned())
+            return std::nullopt;
+
+        std::future<int> highWidest;
+        if (!high.rows.questions.isEmpty()) {
+            highWidest = std::async(std::launch::async, [&] {
+                return upper_.Meter(job.font).WidestNumberedLine(high.rows.questions,
+                                                                 first + low.rows.questions.size());
+            });
+        }
+        WholeResult whole;
+        whole.widest = lower_.Meter(job.font).WidestNumberedLine(low.rows.questions, first);
+        if (highWidest.valid())
+            whole.widest = qMax(whole.widest, highWidest.get());
+        if (abandoned())
+            return std::nullopt;
+
+        // The lower half's lists become the whole result: the few lines of
+        // the first screen go in front, the upper half's are moved in.
+        whole.rows = std::move(low.rows);
+        for (qsizetype k = first - 1; k >= 0; --k) {
+            whole.rows.questions.prepend(job.firstScreen.questions.at(k));
+            whole.rows.answers.prepend(job.firstScreen.answers.at(k));
+            whole.rows.ids.prepend(job.firstScreen.ids.at(k));
+        }
+        whole.rows.questions.append(std::move(high.rows.questions));
+        whole.rows.answers.append(std::move(high.rows.answers));
+        whole.rows.ids.append(std::move(high.rows.ids));
+        return whole;
     }
 
 private:
-    // The rowid after which the upper half of a scan begins, or the job's
-    // own bound when the rest is read in one piece (an index search, or a
-    // table too small for a second thread to pay).
-    static qint64 SplitPoint(sqlite3 *db, const Job &job)
-    {
-        if (job.path != SearchPath::Scan && job.path != SearchPath::Substring)
-            return job.after;
-        platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
-        if (!highest.Step())
-            return job.after;
-        const qint64 last = highest.ColumnInt(0);
-        if (last - job.after < job.splitRowids)
-            return job.after;
-        return job.after + (last - job.after) / 2;
-    }
-
     std::shared_ptr<std::atomic<quint64>> generation_;
     PartReader lower_;
     PartReader upper_;
 };
 
-SearchFiller::SearchFiller(platform::db::Query &query, Lists lists, QObject *parent)
+SearchFiller::SearchFiller(platform::db::Connection &connection, Lists lists, QObject *parent)
     : QObject(parent),
-      query_(query),
+      connection_(connection),
       lists_(lists),
       searchAllowance_(kSearchAllowance),
       firstScreenAllowance_(kFirstScreenAllowance),
       splitRowids_(kSplitRowids),
       generation_(std::make_shared<std::atomic<quint64>>(0)),
-      thread_(new QThread(this)),
-      worker_(new SearchWorker(generation_))
+      worker_(std::make_unique<SearchWorker>(generation_)),
+      thread_(std::make_unique<platform::WorkThread>(QStringLiteral("search worker")))
 {
-    thread_->setObjectName(QStringLiteral("search worker"));
-    worker_->moveToThread(thread_);
-    thread_->start();
 }
 
 SearchFiller::~SearchFiller()
 {
     Abandon();
-    thread_->quit();
-    thread_->wait();
-    delete worker_; // its thread has ended: nothing else touches it
+    thread_.reset(); // before the worker: its thread has ended, nothing else touches it
 }
 
 void SearchFiller::Abandon()
@@ -243,27 +215,6 @@ void SearchFiller::Abandon()
     busy_ = false;
 }
 
-namespace {
-
-// How many more hits a search is likely to have, told from the rows read so
-// far (every hit up to rowid `read.lastRowid`): as many per rowid in the rest
-// of the table.
-qsizetype ExpectedRest(sqlite3 *db, const SearchSlice &read)
-{
-    const qsizetype hits = read.rows.questions.size();
-    if (hits == 0 || read.lastRowid <= 0)
-        return 0;
-    platform::db::Statement highest(db, "SELECT max(rowid) FROM t_faq");
-    if (!highest.Step())
-        return 0;
-    const qint64 rest = highest.ColumnInt(0) - read.lastRowid;
-    if (rest <= 0)
-        return 0;
-    return qsizetype(double(hits) / double(read.lastRowid) * double(rest) + 0.5);
-}
-
-} // namespace
-
 void SearchFiller::Clear()
 {
     QStringList questions = lists_.questions->Take();
@@ -271,8 +222,7 @@ void SearchFiller::Clear()
     QList<qint64> ids = std::exchange(ids_, {});
     if (questions.size() < kFreeOnWorkerLines)
         return;
-    QMetaObject::invokeMethod(worker_, [questions = std::move(questions), answers = std::move(answers),
-                                        ids = std::move(ids)] {
+    thread_->Post([questions = std::move(questions), answers = std::move(answers), ids = std::move(ids)] {
         // Nothing to do: the lines are freed with this call, on the worker.
     });
 }
@@ -282,16 +232,11 @@ void SearchFiller::Start(const QString &keyword)
     const quint64 generation = ++*generation_;
     busy_ = false;
 
-    query_.SetActive(false);
-    platform::db::Connection &connection = query_.GetConnection();
-    connection.EnsureOpen();
-    const SearchPath path = ChooseSearchPath(keyword, HasSearchIndex(connection));
-
+    const SearchPlan plan = PlanSearch(connection_, keyword);
     QElapsedTimer clock;
     clock.start();
-    SearchSlice read = ReadSearchSlice(connection, keyword, path, 0, -1,
-                                       AllowanceStop(clock, searchAllowance_));
-    SearchPath restPath = path;
+    SearchSlice read = ReadSearchSlice(connection_, keyword, plan.path, 0, -1, AllowanceStop(clock, searchAllowance_));
+    SearchPath restPath = plan.path;
     // The lines in view, and the one cut at the bottom.
     const qsizetype screen =
         lists_.questionView->viewport()->height() / qMax(1, lists_.questions->ItemHeight()) + 1;
@@ -299,15 +244,13 @@ void SearchFiller::Start(const QString &keyword)
         // The index statement gathers all its rows before it gives the
         // first; a scan gives each as soon as it meets it.
         const qint64 from = read.lastRowid;
-        SearchSlice more = ReadSearchSlice(connection, keyword, ChooseScan(keyword), from,
+        SearchSlice more = ReadSearchSlice(connection_, keyword, ChooseScan(keyword), from,
                                            screen - read.rows.questions.size(),
                                            AllowanceStop(clock, firstScreenAllowance_));
         read.rows.questions.append(more.rows.questions);
         read.rows.answers.append(more.rows.answers);
         read.rows.ids.append(more.rows.ids);
-        const qint64 passed = more.lastRowid - from;
-        if (passed > 0 && double(more.rows.questions.size()) >= kScanShare * double(passed))
-            restPath = ChooseScan(keyword);
+        restPath = RestPath(plan, more.rows.questions.size(), more.lastRowid - from);
         read.lastRowid = more.lastRowid;
         read.complete = more.complete;
     }
@@ -324,28 +267,27 @@ void SearchFiller::Start(const QString &keyword)
     prefixWidest_ = widest;
     lists_.questions->SetTexts(read.rows.questions);
     lists_.answers->SetTexts(read.rows.answers);
-    const qsizetype expectedRest = ExpectedRest(connection.Handle(), read);
+    const qsizetype expectedRest = ExpectedRest(plan, read.rows.questions.size(), read.lastRowid);
     lists_.questions->SetPending(expectedRest);
     lists_.answers->SetPending(expectedRest);
     ids_ = read.rows.ids;
     busy_ = true;
-    const SearchWorker::Job job{generation,     connection.ConnectionString(),
-                                keyword,        restPath,
-                                read.lastRowid, splitRowids_,
-                                read.rows,      lists_.questionView->font()};
-    SearchWorker *worker = worker_;
-    QMetaObject::invokeMethod(worker_, [this, worker, job] {
-        worker->Run(
-            job,
-            [this, generation = job.generation](QuestionRows rows, int widest) {
-                QMetaObject::invokeMethod(this, [this, generation, rows = std::move(rows), widest] {
-                    Complete(generation, rows, qMax(prefixWidest_, widest));
-                });
-            },
-            [this, generation = job.generation](std::exception_ptr error) {
-                QMetaObject::invokeMethod(this, [this, generation, error] { Fail(generation, error); });
-            });
-    });
+    const RestJob job{generation,
+                      AddressOf(connection_),
+                      keyword,
+                      restPath,
+                      read.lastRowid,
+                      SplitPoint(plan, restPath, read.lastRowid, splitRowids_),
+                      read.rows,
+                      lists_.questionView->font()};
+    thread_->RunThenCallback(
+        this, [worker = worker_.get(), job] { return worker->Run(job); },
+        [this, generation](platform::Outcome<std::optional<WholeResult>> outcome) {
+            if (outcome.Failed())
+                Fail(generation, *outcome.error);
+            else if (*outcome.value)
+                Complete(generation, (*outcome.value)->rows, qMax(prefixWidest_, (*outcome.value)->widest));
+        });
 }
 
 void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int widest)
@@ -366,14 +308,14 @@ void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int wi
     emit Completed(foundNothing);
 }
 
-void SearchFiller::Fail(quint64 generation, std::exception_ptr error)
+void SearchFiller::Fail(quint64 generation, const platform::Error &error)
 {
     if (generation != generation_->load())
         return;
     busy_ = false;
     // A failed search leaves the lists empty, as it does at a keystroke.
     Clear();
-    platform::RunGuarded([&] { std::rethrow_exception(error); });
+    platform::RunGuarded([&] { throw error; });
 }
 
 } // namespace questionbank

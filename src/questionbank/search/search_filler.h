@@ -21,12 +21,16 @@
 #include <atomic>
 #include <memory>
 
-class QThread;
 class SearchListView;
 class SearchResultModel;
 
+namespace platform {
+class Error;
+class WorkThread;
+}
+
 namespace platform::db {
-class Query;
+class Connection;
 }
 
 namespace questionbank {
@@ -41,9 +45,9 @@ public:
         SearchResultModel *answers;
         SearchListView *questionView; // its font measures the lines
     };
-    // Searches run on `query`'s connection (the query is left closed, as
-    // after any statement that left no result open).
-    SearchFiller(platform::db::Query &query, Lists lists, QObject *parent = nullptr);
+    // Searches run on `connection`, the rest of a large result on
+    // connections of the worker's own to the same bank.
+    SearchFiller(platform::db::Connection &connection, Lists lists, QObject *parent = nullptr);
     ~SearchFiller() override;
 
     // Abandons the unfinished part of the latest search, if any.
@@ -88,9 +92,9 @@ signals:
 
 private:
     void Complete(quint64 generation, const QuestionRows &rows, int widest);
-    void Fail(quint64 generation, std::exception_ptr error);
+    void Fail(quint64 generation, const platform::Error &error);
 
-    platform::db::Query &query_;
+    platform::db::Connection &connection_;
     Lists lists_;
     Allowance searchAllowance_;
     Allowance firstScreenAllowance_;
@@ -99,8 +103,8 @@ private:
     bool busy_ = false;
     int prefixWidest_ = 0;
     QList<qint64> ids_;
-    QThread *thread_;
-    SearchWorker *worker_;
+    std::unique_ptr<SearchWorker> worker_; // used on thread_ only
+    std::unique_ptr<platform::WorkThread> thread_;
 };
 
 } // namespace questionbank

@@ -1,7 +1,6 @@
 #include "questionbank/search/search_page.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
 #include "platform/skin/skin.h"
@@ -12,10 +11,9 @@
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_list_view.h"
 #include "questionbank/search/search_result_model.h"
-#include "questionbank/store/key_index.h"
-#include "questionbank/store/lookup_index.h"
+#include "questionbank/store/bank_access.h"
+#include "questionbank/store/index_policy.h"
 #include "questionbank/store/question_search.h"
-#include "questionbank/store/search_index.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -45,9 +43,6 @@ const QRect kBtnLookupGeometry{481, 25, 76, 27};
 const QRect kMemoQuestionGeometry{15, 110, 370, 261};
 const QRect kMemoAnswerGeometry{388, 110, 193, 261};
 
-// A bank without search index up to this many questions gets it at once
-// (a few milliseconds); a larger one gets it on a thread of its own.
-constexpr int kIndexAtOnceRows = 2000;
 const QString kIndexProgressText = QStringLiteral("正在建立索引 %1%");
 
 const QString kCountPrefix = QStringLiteral("目前该题库中存有题目：");
@@ -55,8 +50,8 @@ const QString kCountSuffix = QStringLiteral("条");
 
 } // namespace
 
-SearchPage::SearchPage(platform::db::Connection &connection, platform::db::Query &query, QWidget *parent)
-    : QWidget(parent), connection_(connection), query_(query)
+SearchPage::SearchPage(platform::db::Connection &connection, QWidget *parent)
+    : QWidget(parent), connection_(connection)
 {
     BuildControls();
     BuildResultEditing();
@@ -145,7 +140,7 @@ void SearchPage::BuildControls()
     Label18->setBuddy(MemoQuestion);
     Label19->setBuddy(MemoAnswer);
 
-    SearchFill = new SearchFiller(query_, {QuestionLines, AnswerLines, MemoQuestion}, this);
+    SearchFill = new SearchFiller(connection_, {QuestionLines, AnswerLines, MemoQuestion}, this);
     SearchFill->setObjectName(QStringLiteral("SearchFill"));
     connect(SearchFill, &SearchFiller::Completed, this, [this](bool foundNothing) {
         if (foundNothing)
@@ -201,22 +196,9 @@ void SearchPage::ShowQuestionCount()
     RefreshQuestionCount();
     if (IndexBuild != nullptr)
         return;
-    connection_.EnsureOpen();
-    const bool lookupReady = LookupIndexReady(connection_);
-    const bool keysReady = KeyIndexReady(connection_);
-    if (lookupReady)
-        EnsureLookupIndex(connection_); // the few noted rows
-    if (keysReady)
-        EnsureKeyIndex(connection_); // the few noted rows
-    if (HasSearchIndex(connection_) && lookupReady && keysReady)
+    if (BringIndexesUpToDate(connection_) == IndexWork::Done)
         return;
-    if (CountQuestions(query_.GetConnection()) <= kIndexAtOnceRows) {
-        EnsureSearchIndex(connection_);
-        EnsureKeyIndex(connection_);
-        EnsureLookupIndex(connection_);
-        return;
-    }
-    IndexBuild = new IndexBuilder(connection_.ConnectionString(), this);
+    IndexBuild = new IndexBuilder(AddressOf(connection_), this);
     connect(IndexBuild, &IndexBuilder::Progress, this, [this](int percent) {
         LabIndex->setText(kIndexProgressText.arg(percent));
     });
@@ -304,7 +286,7 @@ void SearchPage::BuildResultEditing()
 
 void SearchPage::RefreshQuestionCount()
 {
-    const int count = CountQuestions(query_.GetConnection());
+    const int count = CountQuestions(connection_);
     LabNum->setText(kCountPrefix + QString::number(count) + kCountSuffix);
 }
 

@@ -23,7 +23,6 @@ class SkinButton;
 class SkinEdit;
 namespace db {
 class Connection;
-class Query;
 } // namespace db
 } // namespace platform
 
@@ -36,9 +35,9 @@ class SearchFiller;
 class SearchPage : public QWidget {
     Q_OBJECT
 public:
-    // Searches and counts through `query`, edits and builds indexes on
-    // `connection`; both outlive the page.
-    SearchPage(platform::db::Connection &connection, platform::db::Query &query, QWidget *parent = nullptr);
+    // Searches, counts, edits and builds indexes on `connection`, which
+    // outlives the page.
+    explicit SearchPage(platform::db::Connection &connection, QWidget *parent = nullptr);
     ~SearchPage() override;
 
     // The dialogs "增加题库" and "剥离答案" (created after the page); the
@@ -76,7 +75,6 @@ private:
     void SearchAgain(int line);
 
     platform::db::Connection &connection_;
-    platform::db::Query &query_;
     TFormAdd *FormAdd = nullptr;
     TFormBoli *FormBoli = nullptr;
 

@@ -125,4 +125,9 @@ void OpenBankToRead(platform::db::Connection &connection, const QString &path, c
     }
 }
 
+BankAddress AddressOf(const platform::db::Connection &connection)
+{
+    return {connection.Path(), connection.Password()};
+}
+
 } // namespace questionbank

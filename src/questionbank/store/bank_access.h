@@ -49,4 +49,15 @@ void PointAtBank(platform::db::Connection &connection, const QString &path, cons
 // can be read. Raises platform::Error when it does not open.
 void OpenBankToRead(platform::db::Connection &connection, const QString &path, const QString &password);
 
+// Where a bank lies and the password it opens with: all that a connection
+// of another thread needs to reach the bank the program has open.
+struct BankAddress {
+    QString path;
+    QString password;
+    bool operator==(const BankAddress &) const = default;
+};
+
+// The address of the bank `connection` was pointed at (empty while none).
+BankAddress AddressOf(const platform::db::Connection &connection);
+
 } // namespace questionbank

@@ -21,9 +21,9 @@
 // bank.
 
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/index_policy.h"
 
 #include <QList>
-
 
 namespace platform::db {
 class Connection;
@@ -44,14 +44,9 @@ bool CreateKeyIndex(platform::db::Connection &connection);
 // nothing (a bank that cannot be read shows its error at its next use).
 bool EnsureKeyIndex(platform::db::Connection &connection);
 
-// Noted rows up to this many are keyed where they are met (after the
-// program's own writes): some tenths of a second at most. More of them are
-// left to the build in parts.
-constexpr qint64 kKeyCatchUpAtOnceRows = 20000;
-
-// Keys the noted rows when there are at most kKeyCatchUpAtOnceRows of them,
-// all or nothing, and returns true; returns false, changing nothing, when
-// there are more. True on a bank without the index.
+// Keys the noted rows when there are at most kKeyCatchUpAtOnceRows
+// (index_policy.h) of them, all or nothing, and returns true; returns false,
+// changing nothing, when there are more. True on a bank without the index.
 bool CatchUpKeyIndex(platform::db::Connection &connection);
 // Whether the bank has the index, with at most kKeyCatchUpAtOnceRows noted
 // rows.

@@ -18,6 +18,7 @@
 // rows after its own writes and before every lookup.
 
 #include "questionbank/store/bank_file.h"
+#include "questionbank/store/index_policy.h"
 
 #include <QList>
 #include <QStringList>
@@ -54,16 +55,10 @@ void SyncLookupIndex(platform::db::Connection &connection);
 // ---- catching up on the user-interface thread, or in parts on a thread of
 // its own ----
 
-// Noted rows up to this many are folded where they are met (before a lookup,
-// after an import): a few tenths of a second at most. More of them (a bank
-// indexed for the first time, thousands of rows changed by another program)
-// are left to the build in parts, which the program starts when it opens
-// the bank.
-constexpr qint64 kCatchUpAtOnceRows = 2000;
-
-// Folds the noted rows when there are at most kCatchUpAtOnceRows of them, and
-// returns true; returns false, folding nothing, when there are more, or any
-// on a bank opened read-only. True on a bank without the index.
+// Folds the noted rows when there are at most kCatchUpAtOnceRows
+// (index_policy.h) of them, and returns true; returns false, folding nothing,
+// when there are more, or any on a bank opened read-only. True on a bank
+// without the index.
 bool CatchUpLookupIndex(platform::db::Connection &connection);
 // Whether the bank has the index, with at most kCatchUpAtOnceRows noted rows.
 bool LookupIndexReady(platform::db::Connection &connection);

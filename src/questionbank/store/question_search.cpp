@@ -1,12 +1,12 @@
 #include "questionbank/store/question_search.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/scoped_stop.h"
 #include "platform/db/statement.h"
 #include "questionbank/store/search_index.h"
 #include "platform/error.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace questionbank {
 
@@ -88,56 +88,22 @@ const QString &Statement(SearchPath path, const QString &keyword)
     return kScanSearch;
 }
 
-// While it lives, the engine asks `stop` every few hundred steps of the
-// connection's statements and abandons the running one when it says so.
-class StopGuard {
-public:
-    StopGuard(sqlite3 *db, const std::function<bool()> &stop) : db_(db), stop_(stop)
-    {
-        if (stop_)
-            sqlite3_progress_handler(db_, kStepsBetweenChecks, &StopGuard::Check, this);
-    }
-    ~StopGuard()
-    {
-        if (stop_)
-            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    }
-    StopGuard(const StopGuard &) = delete;
-    StopGuard &operator=(const StopGuard &) = delete;
-
-    bool Stopped() const { return stopped_; }
-    bool AskNow()
-    {
-        stopped_ = stopped_ || stop_();
-        return stopped_;
-    }
-
-private:
-    static constexpr int kStepsBetweenChecks = 500;
-    static int Check(void *self) { return static_cast<StopGuard *>(self)->AskNow() ? 1 : 0; }
-
-    sqlite3 *db_;
-    const std::function<bool()> &stop_;
-    bool stopped_ = false;
-};
-
 } // namespace
 
 SearchSlice ReadSearchSlice(platform::db::Connection &connection, const QString &keyword, SearchPath path,
                             qint64 after, qsizetype maxRows, const std::function<bool()> &stop, qint64 through)
 {
-    connection.EnsureOpen();
-    sqlite3 *db = connection.Handle();
     SearchSlice slice;
     slice.lastRowid = after;
-    StopGuard guard(db, stop);
+    connection.EnsureOpen();
+    platform::db::ScopedStop guard(connection, stop);
     try {
-        platform::db::Statement search(db, Statement(path, keyword));
+        platform::db::Statement search(connection, Statement(path, keyword));
         search.Bind(1, after);
         search.BindText(2, keyword);
         search.Bind(3, through);
         while (maxRows < 0 || slice.rows.questions.size() < maxRows) {
-            if (stop && guard.AskNow())
+            if (guard.AskNow())
                 return slice;
             if (!search.Step()) {
                 slice.complete = true;
