@@ -457,7 +457,11 @@ void LookupWindow::ShowForTyping()
     raise();
     activateWindow();
     SearchBox->setFocus(Qt::ShortcutFocusReason);
-    SearchBox->selectAll();
+    // All of it selected, so that typing replaces it, with the cursor at its
+    // start: a long question read off the screen shows its beginning, not
+    // the end of its options.
+    const int length = int(SearchBox->text().size());
+    SearchBox->setSelection(length, -length);
 }
 
 void LookupWindow::ToggleForTyping()
