@@ -194,6 +194,7 @@ void LookupWindowTest::hotkeyShowsTheWindowReadyForTyping()
     QTRY_VERIFY(window.isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), window.SearchBox);
     QCOMPARE(window.SearchBox->selectedText(), QString("唐朝")); // typing replaces it
+    QCOMPARE(window.SearchBox->cursorPosition(), 0); // the start of a long text in view
 }
 
 void LookupWindowTest::hotkeyChanges_data()

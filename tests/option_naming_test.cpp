@@ -48,6 +48,8 @@ void OptionNamingTest::namesTheOptionInText_data()
     QTest::newRow("equal in one, held by another") << "唐朝的开国皇帝是谁？A.李渊之子 B.李渊 C.杨坚 D.赵匡胤" << answer
                                                    << QStringLiteral("选 B：李渊");
     // Nothing to name.
+    QTest::newRow("options run together, their letters misread")
+        << "唐朝的开国皇帝是谁？A.李世民。B.杨坚5.李渊0.赵匡由" << answer << QString();
     QTest::newRow("answer in none") << "唐朝的开国皇帝是谁？A.李世民 B.杨坚 C.李治 D.赵匡胤" << answer << QString();
     QTest::newRow("answer held by two") << "唐朝的开国皇帝是谁？A.唐高祖李渊 B.李渊之子 C.杨坚 D.赵匡胤" << answer
                                         << QString();

@@ -6,7 +6,7 @@
 #include "questionbank/reading/image_preparation.h"
 #include "questionbank/reading/recognized_text.h"
 #include "questionbank/reading/screen_reader.h"
-#include "questionbank/reading/text_recognizer.h"
+#include "questionbank/reading/question_reading.h"
 #include "support/question_pictures.h"
 
 #include <QPainter>

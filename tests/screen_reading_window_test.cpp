@@ -13,6 +13,7 @@
 #include "questionbank/reading/screen_reader.h"
 #include "questionbank/quick_lookup/screen_reading_controls.h"
 #include "support/fake_hotkeys.h"
+#include "support/game_panels.h"
 #include "support/question_pictures.h"
 #include "support/search_support.h"
 
@@ -88,6 +89,7 @@ private slots:
     void picturesFoundFirst();
     void readingKeyGrabsTheRegion();
     void secondPressWhileReadingIsIgnored();
+    void gamePanelGivesItsQuestionAndOption();
     void noRegionYet();
     void blankRegionReadsNothing();
     void missingModelIsSaid();
@@ -191,6 +193,30 @@ void ScreenReadingWindowTest::secondPressWhileReadingIsIgnored()
     // Done: the next press reads again.
     QVERIFY(f.reading->ReadPicture(second));
     QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(2).answer, 20000);
+}
+
+void ScreenReadingWindowTest::gamePanelGivesItsQuestionAndOption()
+{
+    // A panel with a title and a timer above the question and the options
+    // as buttons below: the question alone goes into the search box, the
+    // buttons name the option to choose.
+    Fixture f;
+    readingtest::PanelStyle style;
+    style.face = readingtest::Face::Hei;
+    style.pixelSize = 15;
+    style.seed = 4;
+    const QImage panel = readingtest::DrawGamePanel(QStringLiteral("宋朝的开国皇帝是谁？"),
+                                                    {"李渊", "朱元璋", "赵匡胤", "杨坚"}, style);
+    QVERIFY(f.reading->ReadPicture(panel));
+    QTRY_COMPARE_WITH_TIMEOUT(f.FirstAnswer(), kRows.at(1).answer, 20000);
+    const QString searched = f.window->SearchBox->text();
+    QVERIFY2(searched.startsWith(QStringLiteral("宋朝的开国皇帝")) && !searched.contains(QStringLiteral("科举"))
+                 && !searched.contains(QStringLiteral("李渊")),
+             qPrintable(searched));
+    const QLabel *answerLine = f.window->findChild<QLabel *>(QStringLiteral("AnswerLine"));
+    QVERIFY(answerLine != nullptr);
+    // (The option's text is the button's as read.)
+    QVERIFY2(answerLine->text().startsWith(QStringLiteral("选 C：赵匡")), qPrintable(answerLine->text()));
 }
 
 void ScreenReadingWindowTest::noRegionYet()

@@ -4,10 +4,13 @@
 // them; and a keystroke abandons the unfinished search before it.
 #include "app/Frmbaby.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/messages.h"
 #include "questionbank/search/search_filler.h"
 #include "questionbank/search/search_result_model.h"
+#include "questionbank/store/bank_access.h"
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/worker_connection.h"
 #include "support/search_support.h"
 
 #include <QFontMetrics>
@@ -92,6 +95,8 @@ private slots:
     void completedListsEqualThePlainScan_data();
     void completedListsEqualThePlainScan();
     void nextKeystrokeAbandonsTheLongSearch();
+    void keystrokeDoesNotWaitForAnotherConnectionsWrite_data();
+    void keystrokeDoesNotWaitForAnotherConnectionsWrite();
     void lineChosenInTheFirstScreenStaysChosen();
     void foretoldLinesBecomeTheLinesThatCame_data();
     void foretoldLinesBecomeTheLinesThatCame();
@@ -178,6 +183,42 @@ void SearchFillerTest::nextKeystrokeAbandonsTheLongSearch()
     QTRY_VERIFY(!w.form.SearchFill->Busy());
     QCOMPARE(w.form.QuestionLines->Lines(), QStringList{"0-少见的题目"});
     QCOMPARE(completed.size(), 2);
+}
+
+// While a worker's write (a part of an index build, a merge) holds the bank,
+// a keystroke neither waits for it nor fails: its search is read on the
+// worker once the write is over, whole.
+void SearchFillerTest::keystrokeDoesNotWaitForAnotherConnectionsWrite_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("few hits, whole at the keystroke otherwise") << QStringLiteral("案Ab");
+    QTest::newRow("many hits, a first screen otherwise") << QStringLiteral("中国");
+    QTest::newRow("no hits") << QStringLiteral("找不到");
+}
+
+void SearchFillerTest::keystrokeDoesNotWaitForAnotherConnectionsWrite()
+{
+    QFETCH(QString, keyword);
+    SearchWindow w(MixedRows(3000));
+    const questionbank::QuestionRows expected =
+        questionbank::FindQuestions(*w.form.ADOConnection1, keyword, questionbank::SearchPath::Scan);
+    QSignalSpy completed(w.form.SearchFill, &questionbank::SearchFiller::Completed);
+
+    const auto writer = questionbank::OpenWorkerConnection(questionbank::AddressOf(*w.form.ADOConnection1),
+                                                           questionbank::WorkerUse::Writing);
+    platform::db::Statement(*writer, QStringLiteral("BEGIN EXCLUSIVE")).Run();
+    w.Type(keyword);
+    QCOMPARE(w.recorder.shown(), QStringList{});
+    QVERIFY(w.form.SearchFill->Busy());
+    QCOMPARE(w.form.QuestionLines->rowCount(), 0);
+    platform::db::Statement(*writer, QStringLiteral("COMMIT")).Run();
+
+    QTRY_VERIFY(!w.form.SearchFill->Busy());
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(w.form.QuestionLines->Lines(), Numbered(expected.questions));
+    QCOMPARE(w.form.AnswerLines->Lines(), Numbered(expected.answers));
+    QCOMPARE(w.form.LabQ->isVisible(), expected.questions.isEmpty());
+    QCOMPARE(w.recorder.shown(), QStringList{});
 }
 
 // A player who clicks a line of the first screen before the rest arrives

@@ -6,7 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "questionbank/reading/picture_file.h"
-#include "questionbank/reading/text_recognizer.h"
+#include "questionbank/reading/question_choice.h"
+#include "questionbank/reading/question_reading.h"
 #include "questionbank/store/bank_access.h"
 #include "questionbank/store/bank_file.h"
 #include "questionbank/store/bank_merge.h"
@@ -154,16 +155,30 @@ int Find(const QString &bank, const QString &text, int limit)
     return 0;
 }
 
-// Reads the question off a picture file as the reading key does: the text
-// read as the first line (empty when there was none), then the matches.
+// Reads the question off a picture file as the reading key does: the
+// question read (of the panel's lines, the ones the bank matches best) as the
+// first line (empty when there was none), then the matches.
 int ReadScreen(const QString &bank, const QString &imagePath, int limit)
 {
     const QImage picture = questionbank::ReadPictureFile(imagePath);
     questionbank::TextRecognizer recognizer;
-    const QString text = questionbank::ReadQuestionText(recognizer, picture);
+    const questionbank::PanelReading reading = questionbank::ReadQuestion(recognizer, picture);
+    if (reading.candidates.isEmpty()) {
+        PrintLine(QString());
+        return 0;
+    }
+    platform::db::Connection connection;
+    OpenToolBankToRead(connection, bank);
+    const QString text = reading.candidates.at(questionbank::StrongestCandidate(
+        reading.candidates, [&](const QString &candidate) {
+            const QList<questionbank::LookupHit> hits =
+                questionbank::LookUpQuestions(connection, candidate, 1, questionbank::TextOrigin::Read);
+            return hits.isEmpty() ? QString() : hits.first().question;
+        }));
     PrintLine(text);
-    if (!text.isEmpty())
-        PrintMatches(bank, text, limit);
+    for (const questionbank::LookupHit &hit :
+         questionbank::LookUpQuestions(connection, text, limit, questionbank::TextOrigin::Read))
+        PrintLine(hit.question, hit.answer);
     return 0;
 }
 

@@ -22,6 +22,8 @@ public:
     // does not come up; Reason() says which.
     bool Start();
     QString Reason() const { return reason_; }
+    // The X server's process, for measuring what the program costs it.
+    pid_t ServerProcess() const { return xvfb_; }
 
     // The exit status ctest takes as "skipped".
     static constexpr int kSkipped = 77;

@@ -116,7 +116,7 @@ void Connection::Open()
         sqlite3_close_v2(db);
         RaiseError(message);
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kLockWaitMilliseconds);
     OpenDefensively(db);
     db_ = db;
     try {

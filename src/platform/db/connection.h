@@ -19,6 +19,10 @@ class Connection;
 // window can end it at once (a stop flag it sets, a newer search begun).
 using StopToken = std::function<bool()>;
 
+// How long a statement waits for a lock another connection holds (a write
+// under way) before it fails as busy; ScopedLockWait sets another for a while.
+inline constexpr int kLockWaitMilliseconds = 2000;
+
 // Raises platform::Error when the password `connection` was told does not
 // give access to the database it has just opened (Path() and Password() say
 // what it was told).

@@ -245,9 +245,13 @@ std::optional<AnswerOption> OptionHoldingAnswer(const QList<AnswerOption> &optio
     const auto equal = [&](const QString &option) { return option == foldedAnswer; };
     const auto holding = [&](const QString &option) {
         // An option held by the answer counts from two characters on: "1" is
-        // in "15" without being it.
+        // in "15" without being it. An option holding the answer and much
+        // more besides is several options read as one (their letters misread,
+        // "B.杨坚5.李渊0.赵匡胤"): naming it would send the player to the wrong
+        // button.
         return !option.isEmpty()
-               && (option.contains(foldedAnswer) || (option.size() >= 2 && foldedAnswer.contains(option)));
+               && ((option.contains(foldedAnswer) && option.size() <= 2 * foldedAnswer.size() + 2)
+                   || (option.size() >= 2 && foldedAnswer.contains(option)));
     };
     // Equal to it: the clearest case; two equal options name none.
     if (std::count_if(folded.cbegin(), folded.cend(), equal) > 0) {

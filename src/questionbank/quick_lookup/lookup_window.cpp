@@ -16,6 +16,8 @@
 #include "questionbank/quick_lookup/answer_bubble.h"
 #include "questionbank/quick_lookup/lookup_result_model.h"
 #include "questionbank/quick_lookup/window_place.h"
+#include "questionbank/reading/question_choice.h"
+#include "questionbank/store/question_lookup.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -459,7 +461,11 @@ void LookupWindow::ShowForTyping()
     raise();
     activateWindow();
     SearchBox->setFocus(Qt::ShortcutFocusReason);
-    SearchBox->selectAll();
+    // All of it selected, so that typing replaces it, with the cursor at its
+    // start: a long question read off the screen shows its beginning, not
+    // the end of its options.
+    const int length = int(SearchBox->text().size());
+    SearchBox->setSelection(length, -length);
 }
 
 void LookupWindow::ToggleForTyping()
@@ -481,6 +487,7 @@ void LookupWindow::LookUpFound(const questionbank::FoundText &found)
     const bool overAnotherProgram = AnotherProgramHasFocus();
     foundText_ = found.text;
     foundOptions_ = found.optionTexts;
+    foundRead_ = found.read;
     if (SearchBox->text() == found.text)
         SearchBoxChange(SearchBox); // the same text again: look it up again
     else
@@ -496,6 +503,17 @@ void LookupWindow::LookUpFound(const questionbank::FoundText &found)
     raise();
     if (overAnotherProgram && BubbleWanted())
         PresentBubble(found.screenArea);
+}
+
+QString LookupWindow::StrongestQuestion(const QStringList &candidates)
+{
+    if (candidates.size() < 2)
+        return candidates.value(0);
+    return candidates.at(questionbank::StrongestCandidate(candidates, [this](const QString &candidate) {
+        const QList<questionbank::LookupHit> hits =
+            questionbank::LookUpQuestions(connection_, candidate, 1, questionbank::TextOrigin::Read);
+        return hits.isEmpty() ? QString() : hits.first().question;
+    }));
 }
 
 void LookupWindow::PresentBubble(const QRect &readArea)
@@ -579,10 +597,15 @@ void LookupWindow::SearchBoxChange(QObject *)
     if (text != foundText_) {
         foundText_.clear();
         foundOptions_.clear();
+        foundRead_ = false;
     }
+    // Text read off the screen is ranked with the shapes the recognizer
+    // confuses as near-equal; typed text as typed.
+    const questionbank::TextOrigin origin =
+        foundRead_ ? questionbank::TextOrigin::Read : questionbank::TextOrigin::Typed;
     QList<questionbank::LookupHit> hits;
     if (!text.trimmed().isEmpty())
-        hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit);
+        hits = questionbank::LookUpQuestions(connection_, text, questionbank::kLookupWindowLimit, origin);
     Results->SetHits(hits);
     const bool nothingFound = hits.isEmpty() && !text.trimmed().isEmpty();
     if (!hits.isEmpty()) {

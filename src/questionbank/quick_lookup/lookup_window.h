@@ -78,6 +78,9 @@ struct FoundText {
     // Where on the screen it was read, in Qt's global coordinates; empty for
     // a copied text.
     QRect screenArea;
+    // Read off a picture (the screen or a copied picture), not typed or copied
+    // as text: ranked with the shapes the recognizer confuses as near-equal.
+    bool read = false;
 };
 } // namespace questionbank
 
@@ -117,6 +120,9 @@ public:
     // comes here). The start of a long text stays in view.
     void LookUpFound(const questionbank::FoundText &found);
     void LookUpText(const QString &text) { LookUpFound({text, {}, {}}); }
+    // Of the question's candidates read off a panel, the one whose best
+    // match in the bank is strongest (reading/question_choice.h).
+    QString StrongestQuestion(const QStringList &candidates);
 
     // Registers `keys` as the global hotkey and remembers it; false when it
     // cannot be registered (the window says why).
@@ -225,4 +231,5 @@ private:
     // The option texts a reader found for the text in the search box.
     QString foundText_;
     QStringList foundOptions_;
+    bool foundRead_ = false; // foundText_ was read off a picture
 };

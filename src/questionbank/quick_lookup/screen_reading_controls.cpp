@@ -106,7 +106,9 @@ ScreenReadingControls::ScreenReadingControls(LookupWindow &window, QSettings &se
     else
         window_.installEventFilter(this);
     connect(reader_, &questionbank::ScreenReader::TextRead, this,
-            [this](const QString &text) { platform::RunGuarded([&] { TextRead(text); }); });
+            [this](const QString &text, const QStringList &candidates, const QStringList &optionTexts) {
+                platform::RunGuarded([&] { TextRead(text, candidates, optionTexts); });
+            });
     connect(reader_, &questionbank::ScreenReader::ReadFailed, this,
             [this](const QString &message) { platform::RunGuarded([&] { ReadingFailed(message); }); });
     connect(&window_, &LookupWindow::PictureCopied, this, [this](const QImage &picture) {
@@ -326,8 +328,12 @@ bool ScreenReadingControls::StartReading(const QImage &picture, const Reading &r
     return true;
 }
 
-void ScreenReadingControls::TextRead(const QString &text)
+void ScreenReadingControls::TextRead(const QString &whole, const QStringList &candidates,
+                                     const QStringList &optionTexts)
 {
+    // The line or lines of the panel that are the question, as the bank
+    // knows it best; without a question read, nothing.
+    const QString text = whole.isEmpty() ? whole : window_.StrongestQuestion(candidates);
     const Reading done = reading_.value_or(Reading{});
     reading_.reset();
     if (done.source == Source::Automatic)
@@ -347,7 +353,7 @@ void ScreenReadingControls::TextRead(const QString &text)
         return;
     }
     const QRect area = done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels);
-    window_.LookUpFound({text, {}, area});
+    window_.LookUpFound({text, optionTexts, area, true});
     emit QuestionRead(text, area);
     if (!window_.StatusText().isEmpty())
         return; // nothing found, said by the window

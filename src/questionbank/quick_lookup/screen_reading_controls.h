@@ -113,7 +113,7 @@ private:
     void ShowPicker(QScreen *screen);
     void ShowWindowAgain();
     bool StartReading(const QImage &picture, const Reading &reading);
-    void TextRead(const QString &text);
+    void TextRead(const QString &whole, const QStringList &candidates, const QStringList &optionTexts);
     void ReadingFailed(const QString &message);
     void Say(const QString &text);
     void ShowHotkeyState();

@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/work_thread.h"
-#include "questionbank/reading/text_recognizer.h"
+#include "questionbank/reading/question_reading.h"
 
 #include <utility>
 
@@ -21,13 +21,13 @@ public:
         }
     }
 
-    // The text read; raises platform::Error with the reason nothing could be
-    // read.
-    QString Read(const QImage &picture)
+    // What was read; raises platform::Error with the reason nothing could
+    // be read.
+    PanelReading Read(const QImage &picture)
     {
         if (!recognizer_)
             platform::RaiseError(loadFailure_);
-        return ReadQuestionText(*recognizer_, picture);
+        return ReadQuestion(*recognizer_, picture);
     }
 
 private:
@@ -79,12 +79,13 @@ bool ScreenReader::Read(const QImage &picture)
     // nothing ends the thread.
     thread_->RunThenCallback(
         this, [worker = worker_, picture] { return worker->Read(picture); },
-        [this](platform::Outcome<QString> outcome) {
+        [this](platform::Outcome<PanelReading> outcome) {
             busy_ = false;
             if (outcome.Failed())
                 emit ReadFailed(outcome.error->message());
             else
-                emit TextRead(*outcome.value);
+                emit TextRead(outcome.value->candidates.value(0), outcome.value->candidates,
+                              outcome.value->optionTexts);
         });
     return true;
 }

@@ -7,6 +7,8 @@
 // at a time: a request made while one is being read is ignored (a second
 // press of the reading key while the first is still working).
 
+#include "questionbank/reading/panel_layout.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -42,8 +44,11 @@ public:
     bool Busy() const { return busy_; }
 
 signals:
-    // The cleaned text read off the picture; empty when it held none.
-    void TextRead(const QString &text);
+    // What was read off the picture: the question's text (all its lines;
+    // empty when the picture held none), its candidates (panel_layout.h:
+    // the lines and runs of lines to try in the bank, the whole text first)
+    // and the option buttons' texts, A to D.
+    void TextRead(const QString &text, const QStringList &candidates, const QStringList &optionTexts);
     // The reading could not be done (the model is missing, ...): the message
     // for the player.
     void ReadFailed(const QString &message);

@@ -4,6 +4,8 @@
 // build without it, a stand-in that says so when it is made.
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -27,6 +29,22 @@ QString FindRecognitionModel(const QString &modelDir = {});
 // read text): what is missing and what to install.
 QString RecognitionModelMissingMessage();
 
+// A word or a line as the recognizer read it: its text (with the
+// recognizer's own blanks), where it lies in the prepared picture, and how
+// sure the recognizer is of it (0 to 100).
+struct RecognizedWord {
+    QString text;
+    QRect box;
+    float confidence = 0;
+};
+
+struct RecognizedLine {
+    QString text;
+    QRect box;
+    float confidence = 0;
+    QList<RecognizedWord> words; // left to right
+};
+
 // Loading the model takes a fifth of a second and some 40 MB, so one
 // recognizer is made once and kept. It is not thread-safe: one thread at a
 // time uses it (the screen reader's worker thread).
@@ -45,15 +63,12 @@ public:
     // the recognizer's mean confidence in the words it read (0 to 100).
     QString Recognize(const QImage &prepared, int *confidence = nullptr);
 
+    // The lines of a prepared picture, top to bottom, each with its words.
+    QList<RecognizedLine> RecognizeLines(const QImage &prepared);
+
 private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
 };
-
-// The whole reading of a picture of the screen: prepared, recognized and
-// cleaned (recognized_text.h). Empty when the picture holds nothing to read:
-// no text stands out, or what the recognizer made of it is too unsure or too
-// little to be a question (the strokes of a frame, a cut line of text).
-QString ReadQuestionText(TextRecognizer &recognizer, const QImage &picture);
 
 } // namespace questionbank

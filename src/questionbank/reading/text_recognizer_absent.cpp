@@ -35,4 +35,9 @@ QString TextRecognizer::Recognize(const QImage &, int *)
     return {};
 }
 
+QList<RecognizedLine> TextRecognizer::RecognizeLines(const QImage &)
+{
+    return {};
+}
+
 } // namespace questionbank

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -71,7 +72,34 @@ QString RecognitionModelMissingMessage()
 
 struct TextRecognizer::Engine {
     tesseract::TessBaseAPI api;
+
+    void Show(const QImage &prepared, QImage &grey)
+    {
+        grey = prepared.convertToFormat(QImage::Format_Grayscale8);
+        api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+        // Screen pictures carry no resolution; saying so keeps Tesseract
+        // from warning about it on every picture.
+        api.SetSourceResolution(70);
+    }
 };
+
+namespace {
+
+QString TextAt(tesseract::ResultIterator &it, tesseract::PageIteratorLevel level)
+{
+    const std::unique_ptr<char[]> text(it.GetUTF8Text(level));
+    return text ? QString::fromUtf8(text.get()) : QString();
+}
+
+QRect BoxAt(tesseract::ResultIterator &it, tesseract::PageIteratorLevel level)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it.BoundingBox(level, &left, &top, &right, &bottom))
+        return {};
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
 
 TextRecognizer::TextRecognizer(const QString &modelDir) : engine_(std::make_unique<Engine>())
 {
@@ -96,16 +124,37 @@ TextRecognizer::~TextRecognizer()
 QString TextRecognizer::Recognize(const QImage &prepared, int *confidence)
 {
     UseOneThread();
-    const QImage grey = prepared.convertToFormat(QImage::Format_Grayscale8);
-    engine_->api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    // Screen pictures carry no resolution; saying so keeps Tesseract from
-    // warning about it on every picture.
-    engine_->api.SetSourceResolution(70);
+    QImage grey;
+    engine_->Show(prepared, grey);
     const std::unique_ptr<char[]> text(engine_->api.GetUTF8Text());
     if (confidence != nullptr)
         *confidence = engine_->api.MeanTextConf();
     engine_->api.Clear();
     return text ? QString::fromUtf8(text.get()) : QString();
+}
+
+QList<RecognizedLine> TextRecognizer::RecognizeLines(const QImage &prepared)
+{
+    UseOneThread();
+    QImage grey;
+    engine_->Show(prepared, grey);
+    QList<RecognizedLine> lines;
+    if (engine_->api.Recognize(nullptr) == 0) {
+        const std::unique_ptr<tesseract::ResultIterator> it(engine_->api.GetIterator());
+        if (it && !it->Empty(tesseract::RIL_WORD)) {
+            do {
+                if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                    lines.append({TextAt(*it, tesseract::RIL_TEXTLINE), BoxAt(*it, tesseract::RIL_TEXTLINE),
+                                  it->Confidence(tesseract::RIL_TEXTLINE), {}});
+                }
+                if (!lines.isEmpty())
+                    lines.back().words.append({TextAt(*it, tesseract::RIL_WORD), BoxAt(*it, tesseract::RIL_WORD),
+                                               it->Confidence(tesseract::RIL_WORD)});
+            } while (it->Next(tesseract::RIL_WORD));
+        }
+    }
+    engine_->api.Clear();
+    return lines;
 }
 
 } // namespace questionbank

@@ -1,6 +1,7 @@
 #include "questionbank/search/search_filler.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/scoped_lock_wait.h"
 #include "platform/handler_guard.h"
 #include "platform/work_thread.h"
 #include "questionbank/search/line_width.h"
@@ -30,6 +31,8 @@ constexpr int kExtentMargin = 20;
 // clock runs slow for other programs.
 constexpr SearchFiller::Allowance kSearchAllowance{200, 3000};
 constexpr SearchFiller::Allowance kFirstScreenAllowance{200, 3000};
+// The keystroke waits this long at most for a lock another connection holds.
+constexpr int kLockWaitAtKeystroke = 3;
 
 // A stop test for ReadSearchSlice that lets the read go on while the
 // allowance lasts; the clock counts from `start` (nanoseconds on `clock`).
@@ -97,6 +100,10 @@ struct RestJob {
     qint64 split;             // the upper half begins after this rowid; `after`: one piece
     QuestionRows firstScreen; // the lines shown already
     QFont font;
+    // False: the bank was locked at the keystroke, the worker plans the
+    // whole search itself (path and split above unset) and reads it all.
+    bool planned = true;
+    qint64 splitRowids = 0;
 };
 
 // The whole result of a search (the first screen, then the rest) and the
@@ -119,7 +126,7 @@ public:
     // A scan of a large table is read in two halves of its rowids at once,
     // the upper one on a second thread with a connection of its own: a
     // keyword found in every row is read in about half the time.
-    std::optional<WholeResult> Run(const RestJob &job)
+    std::optional<WholeResult> Run(RestJob job)
     {
         std::atomic<bool> failed{false};
         const auto abandoned = [this, &job, &failed] {
@@ -129,6 +136,11 @@ public:
             return std::nullopt;
         const qsizetype first = job.firstScreen.questions.size();
         platform::db::Connection &lower = lower_.Open(job.bank);
+        if (!job.planned) {
+            const SearchPlan plan = PlanSearch(lower, job.keyword);
+            job.path = plan.path;
+            job.split = SplitPoint(plan, plan.path, job.after, job.splitRowids);
+        }
         std::future<SearchSlice> upper;
         if (job.split > job.after) {
             upper = std::async(std::launch::async, [&] {
@@ -220,6 +232,7 @@ void SearchFiller::Clear()
     QStringList questions = lists_.questions->Take();
     QStringList answers = lists_.answers->Take();
     QList<qint64> ids = std::exchange(ids_, {});
+    Ended("empty lists");
     if (questions.size() < kFreeOnWorkerLines)
         return;
     thread_->Post([questions = std::move(questions), answers = std::move(answers), ids = std::move(ids)] {
@@ -231,12 +244,69 @@ void SearchFiller::Start(const QString &keyword)
 {
     const quint64 generation = ++*generation_;
     busy_ = false;
+    prefixWidest_ = 0;
 
-    const SearchPlan plan = PlanSearch(connection_, keyword);
+    // The window never waits for a worker's write (a part of an index build,
+    // a merge): when the bank stays locked beyond a moment, the whole search
+    // is read on the worker, which may wait for it.
+    std::optional<KeystrokeRead> first;
+    {
+        platform::db::ScopedLockWait wait(connection_, kLockWaitAtKeystroke);
+        try {
+            first = ReadAtKeystroke(keyword);
+        } catch (const platform::Error &) {
+            if (!wait.GaveUp())
+                throw;
+        }
+    }
+    if (!first) {
+        RestJob job{generation, AddressOf(connection_), keyword, SearchPath::Scan, 0, 0, {},
+                    lists_.questionView->font()};
+        job.planned = false;
+        job.splitRowids = splitRowids_;
+        HandToWorker(std::move(job));
+        return;
+    }
+    SearchSlice &read = first->read;
+
+    const int widest = lists_.questionView->WidestNumberedLine(read.rows.questions);
+    Ended("widest line");
+    if (read.complete) {
+        Complete(generation, read.rows, widest);
+        return;
+    }
+
+    // The first screen now, with empty lines standing for the rest as far
+    // as it can be told, so that the scroll bar shows about the whole result
+    // at once; the extent comes with the rest.
+    prefixWidest_ = widest;
+    lists_.questions->SetTexts(read.rows.questions);
+    lists_.answers->SetTexts(read.rows.answers);
+    const qsizetype expectedRest = ExpectedRest(first->plan, read.rows.questions.size(), read.lastRowid);
+    lists_.questions->SetPending(expectedRest);
+    lists_.answers->SetPending(expectedRest);
+    ids_ = read.rows.ids;
+    Ended("show first screen");
+    HandToWorker({generation,
+                  AddressOf(connection_),
+                  keyword,
+                  first->restPath,
+                  read.lastRowid,
+                  SplitPoint(first->plan, first->restPath, read.lastRowid, splitRowids_),
+                  read.rows,
+                  lists_.questionView->font()});
+}
+
+SearchFiller::KeystrokeRead SearchFiller::ReadAtKeystroke(const QString &keyword)
+{
+    KeystrokeRead first{PlanSearch(connection_, keyword), {}, {}};
+    Ended("plan");
     QElapsedTimer clock;
     clock.start();
-    SearchSlice read = ReadSearchSlice(connection_, keyword, plan.path, 0, -1, AllowanceStop(clock, searchAllowance_));
-    SearchPath restPath = plan.path;
+    SearchSlice &read = first.read;
+    read = ReadSearchSlice(connection_, keyword, first.plan.path, 0, -1, AllowanceStop(clock, searchAllowance_));
+    Ended("search");
+    first.restPath = first.plan.path;
     // The lines in view, and the one cut at the bottom.
     const qsizetype screen =
         lists_.questionView->viewport()->height() / qMax(1, lists_.questions->ItemHeight()) + 1;
@@ -250,44 +320,27 @@ void SearchFiller::Start(const QString &keyword)
         read.rows.questions.append(more.rows.questions);
         read.rows.answers.append(more.rows.answers);
         read.rows.ids.append(more.rows.ids);
-        restPath = RestPath(plan, more.rows.questions.size(), more.lastRowid - from);
+        first.restPath = RestPath(first.plan, more.rows.questions.size(), more.lastRowid - from);
         read.lastRowid = more.lastRowid;
         read.complete = more.complete;
+        Ended("first screen");
     }
+    return first;
+}
 
-    const int widest = lists_.questionView->WidestNumberedLine(read.rows.questions);
-    if (read.complete) {
-        Complete(generation, read.rows, widest);
-        return;
-    }
-
-    // The first screen now, with empty lines standing for the rest as far
-    // as it can be told, so that the scroll bar shows about the whole result
-    // at once; the extent comes with the rest.
-    prefixWidest_ = widest;
-    lists_.questions->SetTexts(read.rows.questions);
-    lists_.answers->SetTexts(read.rows.answers);
-    const qsizetype expectedRest = ExpectedRest(plan, read.rows.questions.size(), read.lastRowid);
-    lists_.questions->SetPending(expectedRest);
-    lists_.answers->SetPending(expectedRest);
-    ids_ = read.rows.ids;
+void SearchFiller::HandToWorker(RestJob job)
+{
     busy_ = true;
-    const RestJob job{generation,
-                      AddressOf(connection_),
-                      keyword,
-                      restPath,
-                      read.lastRowid,
-                      SplitPoint(plan, restPath, read.lastRowid, splitRowids_),
-                      read.rows,
-                      lists_.questionView->font()};
+    const quint64 generation = job.generation;
     thread_->RunThenCallback(
-        this, [worker = worker_.get(), job] { return worker->Run(job); },
+        this, [worker = worker_.get(), job = std::move(job)] { return worker->Run(job); },
         [this, generation](platform::Outcome<std::optional<WholeResult>> outcome) {
             if (outcome.Failed())
                 Fail(generation, *outcome.error);
             else if (*outcome.value)
                 Complete(generation, (*outcome.value)->rows, qMax(prefixWidest_, (*outcome.value)->widest));
         });
+    Ended("hand the rest on");
 }
 
 void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int widest)
@@ -301,11 +354,14 @@ void SearchFiller::Complete(quint64 generation, const QuestionRows &rows, int wi
         // The width goes in before the new lines: the layout that follows
         // places every item once, at its final width.
         lists_.questions->SetItemWidth(widest + kExtentMargin);
+        Ended("extent");
         lists_.questions->Extend(rows.questions);
         lists_.answers->Extend(rows.answers);
         ids_ = rows.ids;
+        Ended("extend lists");
     }
     emit Completed(foundNothing);
+    Ended("completed");
 }
 
 void SearchFiller::Fail(quint64 generation, const platform::Error &error)

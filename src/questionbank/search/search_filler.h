@@ -14,11 +14,13 @@
 // and a late result is dropped.
 
 #include "questionbank/store/question_search.h"
+#include "questionbank/store/search_plan.h"
 
 #include <QFont>
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SearchListView;
@@ -36,6 +38,8 @@ class Connection;
 namespace questionbank {
 
 class SearchWorker;
+struct RestJob;
+struct WholeResult;
 
 class SearchFiller : public QObject {
     Q_OBJECT
@@ -57,7 +61,10 @@ public:
     void Clear();
     // Searches for `keyword` and fills the lists, which the caller has
     // emptied (Clear). Raises platform::Error as the search does; the worker's
-    // errors are shown in the standard error box when they arrive.
+    // errors are shown in the standard error box when they arrive. A bank
+    // that another connection's write (an index build, a merge) keeps locked
+    // beyond a few milliseconds is searched wholly on the worker: the
+    // keystroke does not wait for the write.
     void Start(const QString &keyword);
     // Whether the rest of the latest search is still being read.
     bool Busy() const { return busy_; }
@@ -86,13 +93,34 @@ public:
     // (tests make it small to see both halves).
     void SetSplitRowids(qint64 rowids) { splitRowids_ = rowids; }
 
+    // Benchmarks follow the window thread's part of a search step by step:
+    // `observer` is told the name of each step as it ends ("search", "first
+    // screen", "extend lists", ...).
+    using StepObserver = std::function<void(const char *step)>;
+    void SetStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
+
 signals:
     // The lists hold the whole result of the latest search.
     void Completed(bool foundNothing);
 
 private:
+    // What the keystroke reads itself: the plan, the rows read (the whole
+    // result, or the first screen of it) and the way the rest is read.
+    struct KeystrokeRead {
+        SearchPlan plan;
+        SearchSlice read;
+        SearchPath restPath;
+    };
+    KeystrokeRead ReadAtKeystroke(const QString &keyword);
+    // The rest of the search (all of it when nothing was read) on the worker.
+    void HandToWorker(RestJob job);
     void Complete(quint64 generation, const QuestionRows &rows, int widest);
     void Fail(quint64 generation, const platform::Error &error);
+    void Ended(const char *step) const
+    {
+        if (stepObserver_)
+            stepObserver_(step);
+    }
 
     platform::db::Connection &connection_;
     Lists lists_;
@@ -103,6 +131,7 @@ private:
     bool busy_ = false;
     int prefixWidest_ = 0;
     QList<qint64> ids_;
+    StepObserver stepObserver_;
     std::unique_ptr<SearchWorker> worker_; // used on thread_ only
     std::unique_ptr<platform::WorkThread> thread_;
 };
