@@ -189,7 +189,8 @@ QString Choose(const questionbank::PanelReading &reading, platform::db::Connecti
     if (reading.candidates.size() < 2)
         return reading.candidates.value(0);
     return reading.candidates.at(questionbank::StrongestCandidate(reading.candidates, [&](const QString &c) {
-        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(bank, c, 1);
+        const QList<questionbank::LookupHit> hits =
+            questionbank::LookUpQuestions(bank, c, 1, questionbank::TextOrigin::Read);
         return hits.isEmpty() ? QString() : hits.first().question;
     }));
 }
@@ -312,7 +313,8 @@ int main(int argc, char **argv)
         for (auto [bank, tallies] : {std::pair{&shippedBank, &onShipped}, std::pair{&largeBank, &onLarge}}) {
             timer.restart();
             const QString text = Choose(reading, *bank);
-            const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(*bank, text, kLookupLimit);
+            const QList<questionbank::LookupHit> hits =
+                questionbank::LookUpQuestions(*bank, text, kLookupLimit, questionbank::TextOrigin::Read);
             const double ms = readMs + double(timer.nsecsElapsed()) / 1e6;
             const bool right = !hits.isEmpty() && hits.first().answer == row.answer;
             for (const QString &group : groups) {

@@ -45,6 +45,20 @@ install(CODE "
     DIRECTORIES ${ORVALIN_DLL_DIRS}
     RESOLVED_DEPENDENCIES_VAR dlls
     UNRESOLVED_DEPENDENCIES_VAR system_dlls)
+  # Names are looked up in lower case, which a case-sensitive file system
+  # does not find for Qt6Core.dll and the like: those are matched here.
+  foreach(dir ${ORVALIN_DLL_DIRS})
+    file(GLOB present \"\${dir}/*.dll\")
+    foreach(file \${present})
+      get_filename_component(name \"\${file}\" NAME)
+      string(TOLOWER \"\${name}\" lower)
+      list(FIND system_dlls \"\${lower}\" at)
+      if(at GREATER -1)
+        list(APPEND dlls \"\${file}\")
+        list(REMOVE_AT system_dlls \${at})
+      endif()
+    endforeach()
+  endforeach()
   file(INSTALL \${dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
 ")
 

@@ -8,8 +8,10 @@
 #include "questionbank/store/bank_edit.h"
 #include "questionbank/store/bank_merge.h"
 #include "questionbank/store/bank_tidy.h"
+#include "questionbank/store/batch_insert.h"
 #include "questionbank/store/duplicate_rows.h"
 #include "questionbank/store/question_file.h"
+#include "questionbank/store/question_lookup.h"
 #include "questionbank/store/question_search.h"
 #include "support/bank_headers.h"
 #include "support/test_bank.h"
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -83,6 +86,10 @@ private slots:
     void restorePutsTheRowBackInItsPlace();
     void restoreAfterTheIdWasTakenAppends();
     void vanishedRowIsAClearError();
+    void shownRowChangesOnlyWhileItHoldsTheShownTexts_data();
+    void shownRowChangesOnlyWhileItHoldsTheShownTexts();
+    void deletedNumbersAreNotHandedOutAgain_data();
+    void deletedNumbersAreNotHandedOutAgain();
     void duplicatesAreMarked_data();
     void duplicatesAreMarked();
     void bothLookupsAgreeOnABankWithoutKeys();
@@ -154,7 +161,8 @@ void BankCareTest::restorePutsTheRowBackInItsPlace()
 void BankCareTest::restoreAfterTheIdWasTakenAppends()
 {
     TestBank bank(kBank);
-    // The last row's rowid is handed out again by the next insert.
+    // Another program's insert, numbered by the engine, takes the last row's
+    // number again.
     const questionbank::StoredQuestion deleted =
         questionbank::DeleteQuestion(bank.Connection(), IdOf(bank, QStringLiteral("丙题")));
     bank.Execute(QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('新题', '新答')"));
@@ -179,6 +187,127 @@ void BankCareTest::vanishedRowIsAClearError()
         QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("已不在题库中")));
     }
     QCOMPARE(bank.Rows(), kBank);
+}
+
+// A listed row is corrected or deleted only while it holds the texts the list
+// shows; changed or deleted elsewhere (its number even taken by another
+// question), it stays as it is now.
+void BankCareTest::shownRowChangesOnlyWhileItHoldsTheShownTexts_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // SQL run after the row was listed; %1 its rowid
+    QTest::addColumn<bool>("changes");
+    const struct {
+        const char *name;
+        const char *sql;
+        bool changes;
+    } cases[] = {
+        {"as listed", "", true},
+        {"listed with a line break, a NUL and a quote", "", true},
+        {"question corrected elsewhere", "UPDATE t_faq SET question = '乙题（别处改）' WHERE rowid = %1", false},
+        {"answer corrected elsewhere", "UPDATE t_faq SET answer = '别处的答' WHERE rowid = %1", false},
+        {"deleted elsewhere", "DELETE FROM t_faq WHERE rowid = %1", false},
+        {"deleted, its number taken by another question",
+         "DELETE FROM t_faq WHERE rowid = %1; INSERT INTO t_faq(rowid, question, answer) VALUES(%1, '新题', '新答')",
+         false},
+    };
+    for (const char *operation : {"delete", "correct"}) {
+        for (const auto &c : cases)
+            QTest::addRow("%s, %s", operation, c.name) << QString::fromUtf8(c.sql) << c.changes;
+    }
+}
+
+void BankCareTest::shownRowChangesOnlyWhileItHoldsTheShownTexts()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, changes);
+    const bool deleting = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("delete"));
+    Rows rows = kBank;
+    if (QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("NUL")))
+        rows[1] = {QStringLiteral("乙题\r\n第二行") + QChar(0) + QStringLiteral("'引号"), QStringLiteral("乙答")};
+    TestBank bank(rows);
+    // The row as a search lists it.
+    const questionbank::QuestionRows listed = questionbank::FindQuestions(bank.Connection(), QStringLiteral("乙题"));
+    QCOMPARE(listed.ids.size(), 1);
+    const questionbank::StoredQuestion shown{listed.ids.first(), {listed.questions.first(), listed.answers.first()}};
+    QCOMPARE(shown.row, rows.at(1));
+    if (!elsewhere.isEmpty()) {
+        for (const QString &statement : elsewhere.arg(shown.id).split(QLatin1Char(';')))
+            bank.Execute(statement);
+    }
+    const Rows before = bank.Rows();
+    const QuestionRow corrected{QStringLiteral("乙题（改）"), QStringLiteral("改过的答")};
+
+    const bool changed = deleting ? questionbank::DeleteShownQuestion(bank.Connection(), shown)
+                                  : questionbank::UpdateShownQuestion(bank.Connection(), shown, corrected);
+    QCOMPARE(changed, changes);
+    Rows expected = before;
+    if (changes && deleting)
+        expected.removeAt(1);
+    else if (changes)
+        expected[1] = corrected;
+    QCOMPARE(bank.Rows(), expected);
+    QCOMPARE(bank.Count(), int(expected.size()));
+}
+
+// The last row deleted, the next rows the program stores get numbers of
+// their own: a list still showing the deleted row cannot reach them. The
+// deleted row itself comes back under its number.
+void BankCareTest::deletedNumbersAreNotHandedOutAgain_data()
+{
+    QTest::addColumn<QString>("deletion");
+    QTest::addColumn<QString>("store");
+    for (const char *deletion : {"program", "another program", "tidy", "bank made before the mark"}) {
+        for (const char *store : {"add", "import", "merge"})
+            QTest::addRow("%s deletes, %s", deletion, store) << QString::fromLatin1(deletion) << QString::fromLatin1(store);
+    }
+}
+
+void BankCareTest::deletedNumbersAreNotHandedOutAgain()
+{
+    QFETCH(QString, deletion);
+    QFETCH(QString, store);
+    TestBank bank(kBank);
+    platform::db::Connection &connection = bank.Connection();
+    if (deletion == QLatin1String("bank made before the mark")) {
+        bank.Execute(QStringLiteral("DROP TRIGGER t_faq_rowid_mark"));
+        bank.Execute(QStringLiteral("DROP TABLE orvalin_rowid_mark"));
+    }
+    const qint64 last = IdOf(bank, QStringLiteral("丙题"));
+    std::optional<questionbank::StoredQuestion> deleted;
+    if (deletion == QLatin1String("another program")) {
+        bank.Execute(QStringLiteral("DELETE FROM t_faq WHERE rowid = %1").arg(last));
+    } else if (deletion == QLatin1String("tidy")) {
+        questionbank::RemoveRows(connection, {last});
+    } else {
+        questionbank::DeletionUndo undo(connection);
+        QVERIFY(undo.Delete({last, {QStringLiteral("丙题"), QStringLiteral("丙答")}}));
+        deleted = questionbank::StoredQuestion{last, {QStringLiteral("丙题"), QStringLiteral("丙答")}};
+    }
+    QCOMPARE(IdOf(bank, QStringLiteral("丙题")), -1);
+
+    const Rows fresh = {{QStringLiteral("新题一"), QStringLiteral("新答一")}, {QStringLiteral("新题二"), QStringLiteral("新答二")}};
+    if (store == QLatin1String("add")) {
+        for (const QuestionRow &row : fresh)
+            questionbank::RunAppendSequence(connection, row.question, row.answer);
+    } else if (store == QLatin1String("import")) {
+        questionbank::InsertQuestionRows(connection, fresh);
+    } else {
+        QCOMPARE(questionbank::MergeRows(connection, fresh).added, 2);
+    }
+    const questionbank::QuestionRows stored = questionbank::FindQuestions(connection, QStringLiteral("新题"));
+    QCOMPARE(stored.ids, (QList<qint64>{last + 1, last + 2}));
+    // The indexes know the new rows by their numbers.
+    for (const QuestionRow &row : fresh) {
+        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection, row.question, 1);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().answer, row.answer);
+        QCOMPARE(questionbank::MarkDuplicates(connection, {row}), Marks{true});
+    }
+    if (deleted) {
+        QCOMPARE(questionbank::RestoreQuestion(connection, *deleted), last);
+        QCOMPARE(IdOf(bank, QStringLiteral("丙题")), last);
+    }
+    QCOMPARE(bank.Count(), int(kBank.size()) + (deleted ? 2 : 1));
 }
 
 void BankCareTest::duplicatesAreMarked_data()

@@ -133,6 +133,10 @@ private slots:
             << QStringLiteral("ALTER TABLE t_faq RENAME TO kept; CREATE VIEW t_faq AS SELECT question, answer FROM kept;"
                               "CREATE TRIGGER t_faq_ignore INSTEAD OF INSERT ON t_faq BEGIN SELECT 1; END")
             << QStringLiteral("t_faq");
+        QTest::newRow("a row mark trigger that deletes every row")
+            << QStringLiteral("DROP TRIGGER IF EXISTS t_faq_rowid_mark; "
+                              "CREATE TRIGGER t_faq_rowid_mark AFTER DELETE ON t_faq BEGIN DELETE FROM t_faq; END")
+            << QStringLiteral("t_faq_rowid_mark");
         QTest::newRow("a trigger of another name on t_faq")
             << QStringLiteral("CREATE TRIGGER tidy AFTER INSERT ON t_faq BEGIN DELETE FROM t_faq; END")
             << QStringLiteral("tidy");

@@ -5,6 +5,7 @@
 #include "support/error_text.h"
 #include "support/test_bank.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,8 +38,11 @@ ToolRun RunTool(const QStringList &arguments)
 // must not speak.
 QStringList EnglishIn(QString text, const QStringList &paths)
 {
-    for (const QString &path : paths)
+    // The tool quotes paths as the system writes them (with backslashes on Windows).
+    for (const QString &path : paths) {
         text.remove(path);
+        text.remove(QDir::toNativeSeparators(path));
+    }
     static const QStringList own = {"orvalin", "bank", "create", "dump", "find", "read", "screen", "merge", "tidy",
                                     "limit", "apply", "help", "version", "UTF", "GB18030", "PNG", "JPEG", "faq",
                                     "Orvalin"};

@@ -336,7 +336,7 @@ void DialogAddTest::duplicateIsToldAndMayBeSkipped()
 
 void DialogAddTest::editCorrectsOneRowThenAddsAgain()
 {
-    bank->Execute(QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('第二题', '第二答')"));
+    bank->Execute(QStringLiteral("INSERT INTO t_faq(question, answer) VALUES('两行' || char(13, 10) || '的题', '旧答案')"));
     const Rows before = bank->Rows();
     QSignalSpy changed(form.get(), &TFormAdd::QuestionsChanged);
     bool checked = false;
@@ -373,7 +373,7 @@ void DialogAddTest::editRefusalsKeepTheRow_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("empty answer") << qint64(1) << QString() << kBothRequired;
     QTest::newRow("row deleted meanwhile")
-        << qint64(42) << "新" << QStringLiteral("error: ") + platform::ErrorBoxText(QStringLiteral("这道题已不在题库中，请重新搜索"));
+        << qint64(42) << "新" << QStringLiteral("这道题已在别处修改或删除，这一步没有改动题库；列表已经按题库现在的内容刷新。");
 }
 
 void DialogAddTest::editRefusalsKeepTheRow()

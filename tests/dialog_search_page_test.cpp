@@ -69,8 +69,7 @@ void DialogSearchPageTest::countFollowsAddedAndImportedRows()
     QCOMPARE(recorder.shown(), QStringList{QStringLiteral("全部导入完毕。")});
 
     QCOMPARE(form.LabNum->text(), QStringLiteral("目前该题库中存有题目：4条"));
-    QCOMPARE(form.QuestionLines->Lines(), QStringList{"0-原有的科举题"}); // until the next search
-    TypeReplacing(form.EdtFound, QStringLiteral("科举题"));
+    // The list has followed the add and the import without a new search.
     QCOMPARE(form.QuestionLines->Lines(),
              (QStringList{"0-原有的科举题", "1-新增的科举题", "2-导入的科举题一", "3-导入的科举题二"}));
 }

@@ -154,7 +154,7 @@ void DuplicateKeyTest::everyWritePathKeepsTheKeys_data()
     QTest::addColumn<QString>("write");
     for (const char *write : {"add", "edit", "delete", "delete and undo", "undo after the number was taken",
                               "import", "merge", "tidy", "another program's changes, then an add",
-                              "import after the largest number was taken"})
+                              "import after the largest number was taken", "import after the last row was deleted"})
         QTest::newRow(write) << QString::fromLatin1(write);
 }
 
@@ -176,12 +176,13 @@ void DuplicateKeyTest::everyWritePathKeepsTheKeys()
         questionbank::DeleteQuestion(connection, first);
     } else if (write == "delete and undo") {
         questionbank::DeletionUndo undo(connection);
-        undo.Delete(first);
+        QVERIFY(undo.Delete({first, kBank.first()}));
         QVERIFY(undo.Undo());
     } else if (write == "undo after the number was taken") {
         questionbank::DeletionUndo undo(connection);
-        undo.Delete(IdOf(db, QStringLiteral("甲题")) + kBank.size() - 1); // the last row
-        questionbank::RunAppendSequence(connection, QStringLiteral("新题"), QStringLiteral("新答"));
+        QVERIFY(undo.Delete({first + kBank.size() - 1, kBank.last()})); // the last row
+        // Another program's insert, numbered by the engine, takes the number.
+        platform::db::ExecuteScript(db, "INSERT INTO t_faq(question, answer) VALUES ('新题', '新答')");
         QVERIFY(undo.Undo());
     } else if (write == "import") {
         questionbank::InsertQuestionRows(connection, fresh);
@@ -200,6 +201,10 @@ void DuplicateKeyTest::everyWritePathKeepsTheKeys()
                                         "INSERT INTO t_faq(question, answer) VALUES ('外来题', '外来答');");
         QVERIFY(!KeyProblems(db).isEmpty());
         questionbank::RunAppendSequence(connection, QStringLiteral("新题"), QStringLiteral("新答"));
+    } else if (write == "import after the last row was deleted") {
+        // The new rows are numbered past the deleted one, leaving a gap.
+        questionbank::DeleteQuestion(connection, first + kBank.size() - 1);
+        questionbank::InsertQuestionRows(connection, fresh);
     } else if (write == "import after the largest number was taken") {
         platform::db::ExecuteScript(db, "INSERT INTO t_faq(rowid, question, answer) "
                                         "VALUES (9223372036854775807, '最大编号的题', '最大')");

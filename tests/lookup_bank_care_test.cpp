@@ -242,7 +242,7 @@ void LookupBankCareTest::deleteAndUndo()
     QCOMPARE(page.QuestionLines->Lines(), pageLines);
 
     w.Request(line, QStringLiteral("删除题目"), byKey);
-    QTRY_COMPARE(w.recorder.questions(), QStringList{"确定删除这道题吗？"});
+    QTRY_COMPARE(w.recorder.questions(), QStringList{"确定删除这道题吗？\n\n题目：科举题二\n答案：答二"});
     QCOMPARE(w.Questions(), before);
     QCOMPARE(w.BankCount(), 4);
 

@@ -169,7 +169,7 @@ void SearchPageEditTest::deleteAsksOnceAndUndoRestores()
     const QStringList questions = {"0-科举题一", "1-科举题二", "2-科举题三"};
 
     w.Request(w.List(list), 1, QStringLiteral("删除题目"), byKey);
-    QTRY_COMPARE(w.recorder.questions(), QStringList{"确定删除这道题吗？"});
+    QTRY_COMPARE(w.recorder.questions(), QStringList{"确定删除这道题吗？\n\n题目：科举题二\n答案：答二"});
     QCOMPARE(w.form.QuestionLines->Lines(), questions);
     QCOMPARE(w.form.LabNum->text(), Count(4));
 

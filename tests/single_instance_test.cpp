@@ -65,6 +65,25 @@ qint64 EndedProcessId()
     return id;
 }
 
+// What a lock file holds while the process `pid`, another run of this
+// program, holds it: the contents Qt writes on this system (the process, the
+// program's name, the machine as Qt names it here), with `pid` in place of
+// this process.
+QByteArray LockContentsOf(qint64 pid)
+{
+    QTemporaryDir scratch;
+    QLockFile probe(scratch.filePath(QStringLiteral("probe.lock")));
+    if (!probe.tryLock(0))
+        return {};
+    QFile written(scratch.filePath(QStringLiteral("probe.lock")));
+    if (!written.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray contents = written.readAll();
+    written.close();
+    probe.unlock();
+    return QByteArray::number(pid) + contents.mid(contents.indexOf('\n'));
+}
+
 #ifdef Q_OS_UNIX
 
 bool RunAsRoot()
@@ -208,9 +227,11 @@ void SingleInstanceTest::aLockLeftByAKilledProgramDoesNotBlock()
     // What a killed program leaves: a lock file naming a process that is
     // gone, and a socket file nobody listens on.
     {
+        const QByteArray left = LockContentsOf(EndedProcessId());
+        QVERIFY(left.count('\n') >= 3);
         QFile lock(platform::SingleInstance::LockFilePath(key));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(EndedProcessId()) + "\norvalin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.write(left);
     }
 #if defined(Q_OS_UNIX)
     {

@@ -116,7 +116,7 @@ private slots:
         if (opens)
             QCOMPARE(error, QStringLiteral("<no error>"));
         else
-            QCOMPARE(error, QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(bank_));
+            QCOMPARE(error, QStringLiteral("题库 %1 的密码不对，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(QDir::toNativeSeparators(bank_)));
     }
 
     void bankWithoutAccessRecordIsRefused()
@@ -130,7 +130,7 @@ private slots:
         Connection connection;
         questionbank::PointAtBank(connection, plain, kPassword);
         QCOMPARE(ErrorText([&] { connection.EnsureOpen(); }),
-                 QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(plain));
+                 QStringLiteral("%1 不是受密码保护的题库，程序没有打开它；请换回本程序的题库文件，然后重新启动。").arg(QDir::toNativeSeparators(plain)));
     }
 
     void missingBankIsAnErrorAndNoFileIsCreated()

@@ -82,6 +82,17 @@ QString Tool()
     return QStringLiteral(ORVALIN_BANK_TOOL);
 }
 
+// Whether `child` ended through std::abort: killed by SIGABRT on Linux; on
+// Windows the C runtime ends the program with status 3.
+bool Aborted(const QProcess &child)
+{
+#ifdef Q_OS_WIN
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 3;
+#else
+    return child.exitStatus() == QProcess::CrashExit;
+#endif
+}
+
 } // namespace
 
 class StoreStartupTest : public QObject {
@@ -293,11 +304,12 @@ private slots:
         const QString damaged = DamagedBank();
         QCOMPARE(notices.size(), damaged.isEmpty() ? 0 : 1);
         if (!damaged.isEmpty()) {
-            QVERIFY2(notices.first().contains(damaged), qPrintable(notices.first()));
+            QVERIFY2(notices.first().contains(QDir::toNativeSeparators(damaged)), qPrintable(notices.first()));
             QCOMPARE(ReadAll(damaged), whole.value(bank)); // kept whole, never deleted
         }
         if (opened.isEmpty()) {
-            QCOMPARE(recorder.errorBoxes(), QStringList{error.arg(bank, exeDir_ + QStringLiteral("Temp.db"))});
+            QCOMPARE(recorder.errorBoxes(),
+                     QStringList{error.arg(QDir::toNativeSeparators(bank), QDir::toNativeSeparators(exeDir_ + QStringLiteral("Temp.db")))});
             QVERIFY(!connection.Connected());
             // Refused: every file keeps every byte.
             for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
@@ -332,7 +344,7 @@ private slots:
         platform::MessageRecorder recorder;
         platform::RunGuarded([&] { questionbank::PrepareQuestionBank(connection, exeDir_); });
         QCOMPARE(recorder.errorBoxes().size(), 1);
-        QVERIFY2(recorder.errorBoxes().first().startsWith(QStringLiteral("无法打开文件 %1faq.db").arg(exeDir_)),
+        QVERIFY2(recorder.errorBoxes().first().startsWith(QStringLiteral("无法打开文件 %1").arg(QDir::toNativeSeparators(exeDir_ + QStringLiteral("faq.db")))),
                  qPrintable(recorder.errorBoxes().first()));
         QVERIFY(!connection.Connected());
         QCOMPARE(connection.ConnectionString(), QString());
@@ -595,7 +607,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             deep += QStringLiteral("一个很长的目录名字_%1/").arg(i);
         QVERIFY(QDir().mkpath(deep));
-        QVERIFY(deep.toLocal8Bit().size() > 200);
+        QVERIFY(deep.toUtf8().size() > 200);
         questionbank::CreateBank(deep + QStringLiteral("faq.db"), TaggedRows(QStringLiteral("L")), kPassword);
         CurrentDirectory cwd(exeDir_);
         Connection connection;
@@ -617,7 +629,7 @@ private slots:
         }
         QCOMPARE(recorder.errorBoxes(),
                  QStringList{QStringLiteral("无法打开数据库文件“%1”；请确认它存在、它所在的文件夹可以读写，然后再试一次。")
-                                 .arg(bank)});
+                                 .arg(QDir::toNativeSeparators(bank))});
         QCOMPARE(AllFiles(), QStringList{});
     }
 
@@ -648,7 +660,7 @@ private slots:
         child.setWorkingDirectory(exeDir_);
         child.start(Tool(), {QStringLiteral("startup"), exeDir_, QString::number(step)});
         QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(Aborted(child), qPrintable(child.readAllStandardError()));
 
         CurrentDirectory cwd(exeDir_);
         Connection connection;

@@ -119,7 +119,7 @@ private slots:
         QDir(dir_->path()).mkdir(QStringLiteral("faq.db"));
         const QString path = Path("faq.db");
         for (const QString &error : {ErrorText([&] { RestoreDbHeader(path); }), ErrorText([&] { DisguiseDbHeader(path); })})
-            QVERIFY2(error.startsWith(QStringLiteral("无法打开文件 ") + path), qPrintable(error));
+            QVERIFY2(error.startsWith(QStringLiteral("无法打开文件 ") + QDir::toNativeSeparators(path)), qPrintable(error));
     }
 
     void shimOpensOnlyTheJetSignature_data()
@@ -146,7 +146,7 @@ private slots:
         if (opens) {
             QCOMPARE(questionbank::ReadAllRows(connection), SomeRows(3));
         } else {
-            QVERIFY2(error.contains(bank), qPrintable(error));
+            QVERIFY2(error.contains(QDir::toNativeSeparators(bank)), qPrintable(error));
             QVERIFY2(error.contains(QStringLiteral("Jet 签名")), qPrintable(error));
         }
         // Refused or not, the file is as it was.
@@ -228,7 +228,7 @@ private slots:
         const QString bank = Path("faq.db");
         WriteAll(bank, kJet.left(10));
         Connection connection;
-        QVERIFY(ErrorText([&] { OpenSigned(connection, bank); }).contains(bank));
+        QVERIFY(ErrorText([&] { OpenSigned(connection, bank); }).contains(QDir::toNativeSeparators(bank)));
         QCOMPARE(ReadAll(bank), kJet.left(10));
     }
 

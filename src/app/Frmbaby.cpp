@@ -196,10 +196,6 @@ void TFormBaby::SetLookupWindow(questionbank::LookupWindow *formLookup)
         return;
     connect(searchPage_, &questionbank::SearchPage::QuickLookupRequested, formLookup,
             &questionbank::LookupWindow::ShowForTyping);
-    // Its corrections, deletions, undos and merges: the page's lists show
-    // the bank as it is now, and so does the count.
-    connect(formLookup, &questionbank::LookupWindow::QuestionsChanged, this,
-            [this] { platform::RunGuarded([this] { searchPage_->BankChanged(); }); });
 }
 
 void TFormBaby::ShowFirst()

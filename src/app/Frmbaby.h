@@ -64,8 +64,7 @@ public:
     // The dialogs the search page opens; set by the entry point after they
     // are created (they are created after the main window).
     void SetDialogs(questionbank::TFormAdd *formAdd, questionbank::TFormBoli *formBoli);
-    // The quick-lookup window that "速查" opens; after its changes of the
-    // bank the search page searches again and counts again.
+    // The quick-lookup window that "速查" opens.
     void SetLookupWindow(questionbank::LookupWindow *formLookup);
 
     // Shows the window once, at start-up: runs the show sequence, centres the

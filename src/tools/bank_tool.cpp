@@ -171,11 +171,13 @@ int ReadScreen(const QString &bank, const QString &imagePath, int limit)
     OpenToolBankToRead(connection, bank);
     const QString text = reading.candidates.at(questionbank::StrongestCandidate(
         reading.candidates, [&](const QString &candidate) {
-            const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection, candidate, 1);
+            const QList<questionbank::LookupHit> hits =
+                questionbank::LookUpQuestions(connection, candidate, 1, questionbank::TextOrigin::Read);
             return hits.isEmpty() ? QString() : hits.first().question;
         }));
     PrintLine(text);
-    for (const questionbank::LookupHit &hit : questionbank::LookUpQuestions(connection, text, limit))
+    for (const questionbank::LookupHit &hit :
+         questionbank::LookUpQuestions(connection, text, limit, questionbank::TextOrigin::Read))
         PrintLine(hit.question, hit.answer);
     return 0;
 }

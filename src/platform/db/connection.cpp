@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/change_notice.h"
 #include "platform/db/statement.h"
 #include "platform/error.h"
 
@@ -45,6 +46,13 @@ Connection::Connection() = default;
 Connection::~Connection()
 {
     Close();
+}
+
+ChangeNotice &Connection::Changes()
+{
+    if (!changes_)
+        changes_ = std::make_unique<ChangeNotice>();
+    return *changes_;
 }
 
 void Connection::SetDatabase(const QString &path, const QString &password)

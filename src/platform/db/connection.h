@@ -10,6 +10,7 @@ struct sqlite3;
 
 namespace platform::db {
 
+class ChangeNotice;
 class Connection;
 
 // Asked every few hundred steps of the engine while a statement runs: true
@@ -91,6 +92,10 @@ public:
 
     sqlite3 *Handle() const { return db_; }
 
+    // The notice of changes of the database's content (change_notice.h),
+    // made at its first use, on the thread that uses it.
+    ChangeNotice &Changes();
+
 private:
     void Open();
     void Close();
@@ -105,6 +110,7 @@ private:
     std::shared_ptr<void> guard_;
     StopToken stop_;
     sqlite3 *db_ = nullptr;
+    std::unique_ptr<ChangeNotice> changes_;
 };
 
 // Sets `db` up for a file that may come from anywhere: the engine's own

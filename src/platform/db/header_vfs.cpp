@@ -191,18 +191,22 @@ JournalFate KeepForeignJournalAside(sqlite3_vfs *root, const char *name)
     HeaderFile *holder = HeldOpen().ExclusiveHolder(database);
     if (!holder)
         return JournalFate::Play;
-    const RootFileReader reader(root, name);
-    if (!reader.Usable())
-        return JournalFate::Play; // SQLite reports what is wrong with it
-    sqlite3_file *real = Real(&holder->base);
-    const bool belongs = JournalBelongsToDatabase(
-        [&reader](std::int64_t offset, int size, unsigned char *out) { return reader.Read(offset, size, out); },
-        reader.Size(),
-        [real](std::int64_t offset, int size, unsigned char *out) {
-            return real->pMethods->xRead(real, out, size, offset) == SQLITE_OK;
-        });
-    if (belongs)
-        return JournalFate::Play;
+    {
+        // Closed again before the journal is renamed: Windows renames no
+        // file that is open.
+        const RootFileReader reader(root, name);
+        if (!reader.Usable())
+            return JournalFate::Play; // SQLite reports what is wrong with it
+        sqlite3_file *real = Real(&holder->base);
+        const bool belongs = JournalBelongsToDatabase(
+            [&reader](std::int64_t offset, int size, unsigned char *out) { return reader.Read(offset, size, out); },
+            reader.Size(),
+            [real](std::int64_t offset, int size, unsigned char *out) {
+                return real->pMethods->xRead(real, out, size, offset) == SQLITE_OK;
+            });
+        if (belongs)
+            return JournalFate::Play;
+    }
 
     std::error_code error;
     std::string keptAs = journal + ".foreign";

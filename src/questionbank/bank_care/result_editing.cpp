@@ -1,10 +1,13 @@
 #include "questionbank/bank_care/result_editing.h"
 
+#include "platform/db/change_notice.h"
+#include "platform/db/connection.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
 #include "questionbank/dialogs/Frmadd.h"
 #include "questionbank/bank_care/result_list_actions.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QWidget>
 
@@ -13,14 +16,27 @@ namespace questionbank {
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("确定删除这道题吗？");
+// The question and its answer as the box names them; a very long one is cut.
+const QString kDeleteNames = QStringLiteral("\n\n题目：%1\n答案：%2");
+constexpr int kLongestNamed = 200;
 const QStringList kDeleteButtons = {QStringLiteral("确定"), QStringLiteral("取消")};
 const QString kUndoText = QStringLiteral("撤销删除");
 
+QString Shortened(const QString &text)
+{
+    return text.size() <= kLongestNamed ? text : text.left(kLongestNamed) + QStringLiteral("……");
+}
+
 } // namespace
+
+QString DeleteConfirmation(const QuestionRow &row)
+{
+    return kDeleteQuestion + kDeleteNames.arg(Shortened(row.question), Shortened(row.answer));
+}
 
 ResultEditing::ResultEditing(platform::db::Connection &connection, const QList<QAbstractItemView *> &lists,
                              QWidget *window, LineRow lineRow)
-    : QObject(window), window_(window), lineRow_(std::move(lineRow)),
+    : QObject(window), connection_(connection), lists_(lists), window_(window), lineRow_(std::move(lineRow)),
       actions_(new ResultListActions(lists, this)), undo_(std::make_unique<DeletionUndo>(connection))
 {
     connect(actions_, &ResultListActions::EditRequested, this,
@@ -46,18 +62,27 @@ void ResultEditing::EditLine(int line)
     const std::optional<StoredQuestion> shown = lineRow_(line);
     if (editForm_ == nullptr || !shown)
         return;
+    SelectLine(line);
+    // The form checks the row and announces the change when it saves.
     editForm_->ShowModalToEdit(shown->id, shown->row, window_->window());
-    emit Changed(line, false);
 }
 
 void ResultEditing::DeleteLine(int line)
 {
     const std::optional<StoredQuestion> shown = lineRow_(line);
-    if (!shown || platform::AskQuestion(kDeleteQuestion, kDeleteButtons) != 0)
+    if (!shown)
         return;
-    undo_->Delete(shown->id);
+    SelectLine(line);
+    if (platform::AskQuestion(DeleteConfirmation(shown->row), kDeleteButtons) != 0)
+        return;
+    const bool deleted = undo_->Delete(*shown);
     undoAction_->setEnabled(CanUndo());
-    emit Changed(line, true);
+    // Refused or not, the lists show the bank as it is now.
+    connection_.Changes().Announce();
+    if (!deleted) {
+        platform::ShowMessage(ShownRowChangedMessage());
+        return;
+    }
     emit Deleted();
 }
 
@@ -66,7 +91,15 @@ void ResultEditing::UndoDelete()
     const bool undone = undo_->Undo();
     undoAction_->setEnabled(CanUndo());
     if (undone)
-        emit Changed(-1, true);
+        connection_.Changes().Announce();
+}
+
+void ResultEditing::SelectLine(int line)
+{
+    for (QAbstractItemView *list : lists_) {
+        if (list->model() != nullptr && list->currentIndex().row() != line)
+            list->setCurrentIndex(list->model()->index(line, 0));
+    }
 }
 
 bool ResultEditing::CanUndo() const

@@ -5,8 +5,12 @@
 // page, the quick-lookup window): "修改题目" (F2) opens the add-question form
 // on the line's row, "删除题目" (Delete) asks once and deletes it, and
 // "撤销删除" (Ctrl+Z within the window, also in the lists' menu) puts the
-// latest deleted row back. After each change the window searches again
-// (Changed), so that its lines are the bank's.
+// latest deleted row back. Each change is announced on the connection's
+// change notice (platform/db/change_notice.h), which every window listing
+// questions follows by searching again, keeping its selected line. A line
+// whose row no longer holds the texts shown (changed or deleted elsewhere
+// since it was listed) is neither corrected nor deleted: the lists are
+// refreshed and the player is told.
 
 #include "questionbank/store/bank_edit.h"
 
@@ -28,6 +32,10 @@ namespace questionbank {
 
 class ResultListActions;
 class TFormAdd;
+
+// What "删除题目" asks: "确定删除这道题吗？", then the row's question and
+// answer (a very long one cut), so that the player sees which row goes.
+QString DeleteConfirmation(const QuestionRow &row);
 
 class ResultEditing : public QObject {
     Q_OBJECT
@@ -51,21 +59,25 @@ public:
 
     // "修改题目": the form, above the window, filled with the line's row.
     void EditLine(int line);
-    // "删除题目": asks once ("确定删除这道题吗？"), then deletes the line's row.
+    // "删除题目": asks once ("确定删除这道题吗？" with the question and its
+    // answer), then deletes the line's row.
     void DeleteLine(int line);
     // Ctrl+Z: puts the latest deleted row back, if any.
     void UndoDelete();
     bool CanUndo() const;
 
 signals:
-    // The bank changed under the lists: search again, keeping line `line`
-    // selected (-1: the line selected now). `countChanged` when rows were
-    // deleted or put back.
-    void Changed(int line, bool countChanged);
-    // A row was deleted (after Changed): the window may say how to undo it.
+    // A row was deleted (after the change was announced): the window may say
+    // how to undo it.
     void Deleted();
 
 private:
+    // Makes line `line` the selected line of the lists, the one the lists
+    // keep selected when they follow the change.
+    void SelectLine(int line);
+
+    platform::db::Connection &connection_;
+    QList<QAbstractItemView *> lists_;
     QWidget *window_;
     LineRow lineRow_;
     ResultListActions *actions_;

@@ -2,6 +2,7 @@
 // and its answer per save; "批量导入" opens the batch import dialog.
 #include "questionbank/dialogs/Frmadd.h"
 
+#include "platform/db/change_notice.h"
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -203,14 +204,22 @@ bool TFormAdd::SaveQuestion()
         platform::ShowMessage(QStringLiteral("题目和答案必须填写"));
         return false;
     }
+    platform::db::Connection &connection = ADOQuestion->GetConnection();
     if (IsEditing()) {
-        UpdateQuestion(ADOQuestion->GetConnection(), editedId_, {question, answer});
+        // Only the row as the list showed it is corrected; the form keeps
+        // the texts typed when it was changed or deleted elsewhere meanwhile.
+        if (!UpdateShownQuestion(connection, {editedId_, editedRow_}, {question, answer})) {
+            connection.Changes().Announce();
+            platform::ShowMessage(ShownRowChangedMessage());
+            return false;
+        }
     } else {
         // A skipped duplicate counts as saved: the bank already holds it.
         if (!ConfirmNewQuestion({question, answer}))
             return true;
-        RunAppendSequence(ADOQuestion->GetConnection(), question, answer);
+        RunAppendSequence(connection, question, answer);
     }
+    connection.Changes().Announce();
     emit QuestionsChanged();
     return true;
 }

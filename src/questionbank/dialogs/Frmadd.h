@@ -46,7 +46,9 @@ public:
     void suiButton4Click(QObject *Sender);
 
     // Shows the form modally, captioned "修改题目", filled with `row`; "保存"
-    // gives row `id` of the bank the texts of the boxes. It stays above and
+    // gives row `id` of the bank the texts of the boxes while the row still
+    // holds `row` (otherwise it says that the row was changed or deleted
+    // elsewhere, changes nothing and stays open). It stays above and
     // centres over `over` (the window it is opened from) when given, else
     // the main window. Returns when it closes; the next ShowModal() is the
     // add dialog again.
@@ -63,7 +65,8 @@ public:
     bool Changed() const;
 
 signals:
-    // A save, a correction or an import stored something.
+    // A save, a correction or an import stored something (announced on the
+    // connection's change notice as well).
     void QuestionsChanged();
 
 private:

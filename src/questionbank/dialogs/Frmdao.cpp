@@ -5,6 +5,7 @@
 // and the lines the bank already holds, and may cancel or skip them.
 #include "questionbank/dialogs/Frmdao.h"
 
+#include "platform/db/change_notice.h"
 #include "platform/db/query.h"
 #include "platform/handler_guard.h"
 #include "platform/messages.h"
@@ -143,8 +144,10 @@ void TFormDao::suiButton1Click(QObject *)
             rows = WithoutMarked(rows, duplicates);
     }
     InsertQuestionRows(ADOTemp->GetConnection(), rows);
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
+        ADOTemp->GetConnection().Changes().Announce();
         emit QuestionsChanged();
+    }
     platform::ShowMessage(QStringLiteral("全部导入完毕。"));
     close();
 }

@@ -2,6 +2,8 @@
 
 #include "questionbank/quick_lookup/hotkey_setting.h"
 
+#include "platform/db/change_notice.h"
+#include "platform/db/connection.h"
 #include "platform/handler_guard.h"
 #include "platform/hotkey/global_hotkey.h"
 #include "platform/place_holder.h"
@@ -342,11 +344,12 @@ void LookupWindow::BuildBankCare()
     };
     ResultEdit = new ResultEditing(connection_, {ResultList}, this, lineRow);
     ResultEdit->setObjectName(QStringLiteral("ResultEdit"));
-    connect(ResultEdit, &ResultEditing::Changed, this, [this](int line, bool) {
-        platform::RunGuarded([&] {
-            SearchAgain(line >= 0 ? line : ResultList->currentIndex().row());
-            emit QuestionsChanged();
-        });
+    // Every change of the bank, made here or anywhere else in the program:
+    // looked up again, the selected line (the one a change was asked on)
+    // staying selected.
+    connect(&connection_.Changes(), &platform::db::ChangeNotice::Changed, this, [this] {
+        if (!SearchBox->text().trimmed().isEmpty())
+            platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); });
     });
 
     // After a delete, the window says how to undo it (the list has been
@@ -365,7 +368,8 @@ void LookupWindow::BuildBankCare()
     // line back in the status line.
     connect(Merge, &BankMergeAction::Finished, this,
             [this] { platform::RunGuarded([this] { SearchAgain(ResultList->currentIndex().row()); }); });
-    connect(Merge, &BankMergeAction::QuestionsChanged, this, &LookupWindow::QuestionsChanged);
+    connect(Merge, &BankMergeAction::QuestionsChanged, &connection_.Changes(),
+            &platform::db::ChangeNotice::Announce);
 }
 
 void LookupWindow::SetEditForm(TFormAdd *form)
@@ -483,6 +487,7 @@ void LookupWindow::LookUpFound(const FoundText &found)
     const bool overAnotherProgram = AnotherProgramHasFocus();
     foundText_ = found.text;
     foundOptions_ = found.optionTexts;
+    foundRead_ = found.read;
     if (SearchBox->text() == found.text)
         SearchBoxChange(SearchBox); // the same text again: look it up again
     else
@@ -505,7 +510,8 @@ QString LookupWindow::StrongestQuestion(const QStringList &candidates)
     if (candidates.size() < 2)
         return candidates.value(0);
     return candidates.at(questionbank::StrongestCandidate(candidates, [this](const QString &candidate) {
-        const QList<questionbank::LookupHit> hits = questionbank::LookUpQuestions(connection_, candidate, 1);
+        const QList<questionbank::LookupHit> hits =
+            questionbank::LookUpQuestions(connection_, candidate, 1, questionbank::TextOrigin::Read);
         return hits.isEmpty() ? QString() : hits.first().question;
     }));
 }
@@ -591,10 +597,15 @@ void LookupWindow::SearchBoxChange(QObject *)
     if (text != foundText_) {
         foundText_.clear();
         foundOptions_.clear();
+        foundRead_ = false;
     }
+    // Text read off the screen is ranked with the shapes the recognizer
+    // confuses as near-equal; typed text as typed.
+    const TextOrigin origin =
+        foundRead_ ? TextOrigin::Read : TextOrigin::Typed;
     QList<LookupHit> hits;
     if (!text.trimmed().isEmpty())
-        hits = LookUpQuestions(connection_, text, kLookupWindowLimit);
+        hits = LookUpQuestions(connection_, text, kLookupWindowLimit, origin);
     Results->SetHits(hits);
     const bool nothingFound = hits.isEmpty() && !text.trimmed().isEmpty();
     if (!hits.isEmpty()) {

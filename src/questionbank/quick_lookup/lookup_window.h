@@ -11,6 +11,7 @@
 //
 // Bank care: a result's context menu (and F2, Delete) corrects or deletes
 // its question, Ctrl+Z puts the last deleted one back (result_editing.h);
+// every change of the bank, here or elsewhere, looks the text up again;
 // "合并题库" in the menu (the button "菜单" and the list's context menu) and a
 // file dropped onto the window merge another bank (bank_merge_action.h).
 //
@@ -77,6 +78,9 @@ struct FoundText {
     // Where on the screen it was read, in Qt's global coordinates; empty for
     // a copied text.
     QRect screenArea;
+    // Read off a picture (the screen or a copied picture), not typed or copied
+    // as text: ranked with the shapes the recognizer confuses as near-equal.
+    bool read = false;
 };
 
 class LookupWindow : public QWidget {
@@ -145,8 +149,6 @@ public:
     bool CopySelectedAnswer();
 
 signals:
-    // Questions were corrected, deleted, put back or merged in here.
-    void QuestionsChanged();
     // A picture was copied while the clipboard is followed (a screenshot
     // tool's copy): the reading controls read it.
     void PictureCopied(const QImage &picture);
@@ -231,6 +233,7 @@ private:
     // The option texts a reader found for the text in the search box.
     QString foundText_;
     QStringList foundOptions_;
+    bool foundRead_ = false; // foundText_ was read off a picture
 };
 
 } // namespace questionbank

@@ -367,7 +367,7 @@ void ScreenReadingControls::TextRead(const QString &whole, const QStringList &ca
         return;
     }
     const QRect area = done.desktopPixels.isEmpty() ? QRect() : platform::FromDesktopPixels(done.desktopPixels);
-    window_.LookUpFound({text, optionTexts, area});
+    window_.LookUpFound({text, optionTexts, area, true});
     emit QuestionRead(text, area);
     if (!window_.StatusText().isEmpty())
         return; // nothing found, said by the window

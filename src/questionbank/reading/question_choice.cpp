@@ -14,7 +14,7 @@ double CandidateStrength(const QString &candidate, const QString &question)
     if (c.isEmpty() || q.isEmpty())
         return 0;
     const qsizetype longer = std::max(c.size(), q.size());
-    return double(AlignLocally(c, q).score) / (double(kMatchGain) * double(longer));
+    return double(AlignLocally(c, q, TextOrigin::Read).score) / (double(kMatchGain) * double(longer));
 }
 
 qsizetype StrongestCandidate(const QStringList &candidates,

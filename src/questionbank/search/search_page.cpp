@@ -1,5 +1,6 @@
 #include "questionbank/search/search_page.h"
 
+#include "platform/db/change_notice.h"
 #include "platform/db/connection.h"
 #include "platform/gbk_text.h"
 #include "platform/handler_guard.h"
@@ -64,10 +65,6 @@ void SearchPage::SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli)
     FormAdd = formAdd;
     FormBoli = formBoli;
     ResultEdit->SetEditForm(FormAdd);
-    // Every save and import (the import dialog reports through this one).
-    if (FormAdd != nullptr)
-        connect(FormAdd, &TFormAdd::QuestionsChanged, this,
-                [this] { platform::RunGuarded([this] { RefreshQuestionCount(); }); });
 }
 
 void SearchPage::BuildControls()
@@ -208,9 +205,13 @@ void SearchPage::ShowQuestionCount()
     IndexBuild->Start();
 }
 
-void SearchPage::BankChanged()
+void SearchPage::FollowBankChange()
 {
-    EdtFoundChange(EdtFound);
+    const int line = MemoQuestion->currentIndex().row();
+    if (line >= 0)
+        SearchAgain(line);
+    else
+        EdtFoundChange(EdtFound);
     RefreshQuestionCount();
 }
 
@@ -275,13 +276,10 @@ void SearchPage::BuildResultEditing()
             SearchFill->Ids().at(line), {QuestionLines->Texts().value(line), AnswerLines->Texts().value(line)}};
     };
     ResultEdit = new ResultEditing(connection_, {MemoQuestion, MemoAnswer}, this, lineRow);
-    connect(ResultEdit, &ResultEditing::Changed, this, [this](int line, bool countChanged) {
-        platform::RunGuarded([&] {
-            SearchAgain(line >= 0 ? line : MemoQuestion->currentIndex().row());
-            if (countChanged)
-                RefreshQuestionCount();
-        });
-    });
+    // Every change of the bank, made here or anywhere else in the program
+    // (the line a change was asked on is the selected one).
+    connect(&connection_.Changes(), &platform::db::ChangeNotice::Changed, this,
+            [this] { platform::RunGuarded([this] { FollowBankChange(); }); });
 }
 
 void SearchPage::RefreshQuestionCount()

@@ -6,7 +6,8 @@
 // "增加题库" and "剥离答案" open their dialogs, "速查" asks for the
 // quick-lookup window. A line of either list can be corrected or deleted
 // (F2, Delete, the context menu), Ctrl+Z puts deleted questions back, and
-// the count under the lists follows every change of the bank. A bank without
+// the lists and the count under them follow every change of the bank made
+// anywhere in the program (the connection's change notice). A bank without
 // its indexes gets them when the count is first shown: a small one at once, a
 // larger one on a thread of its own while the page shows how far it has come.
 
@@ -41,8 +42,7 @@ public:
     ~SearchPage() override;
 
     // The dialogs "增加题库" and "剥离答案" (created after the page); the
-    // first also corrects a listed question, and its saves and imports
-    // refresh the count.
+    // first also corrects a listed question.
     void SetDialogs(TFormAdd *formAdd, TFormBoli *formBoli);
 
     // The page as the main window first shows it: no keyword, no result, no
@@ -51,9 +51,6 @@ public:
     // The count of the bank, when the window is first shown; a bank opened
     // for the first time by this version gets its indexes here, once.
     void ShowQuestionCount();
-    // The bank was changed elsewhere (the quick-lookup window): the lists
-    // show it as it is now, and so does the count.
-    void BankChanged();
     // The question list's horizontal scroll extent in pixels.
     int QuestionExtent() const;
 
@@ -73,6 +70,9 @@ private:
     void RefreshQuestionCount();
     // Runs the search again and selects line `line` (or the last line).
     void SearchAgain(int line);
+    // The bank changed: the lists show it as it is now, the selected line
+    // (if any) staying selected, and so does the count.
+    void FollowBankChange();
 
     platform::db::Connection &connection_;
     TFormAdd *FormAdd = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/key_index.h"
+#include "questionbank/store/row_numbering.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,24 @@ using platform::db::Statement;
 [[noreturn]] void RaiseRowGone()
 {
     platform::RaiseError(QStringLiteral("这道题已不在题库中，请重新搜索"));
+}
+
+// Whether row `shown.id` holds the texts of `shown.row` now, read as the
+// searches read them.
+bool HoldsShownTexts(platform::db::Connection &connection, const StoredQuestion &shown)
+{
+    Statement select(connection, QStringLiteral("SELECT question, answer FROM t_faq WHERE rowid = ?"));
+    select.Bind(1, shown.id);
+    return select.Step() && select.ColumnText(0) == shown.row.question && select.ColumnText(1) == shown.row.answer;
+}
+
+void RemoveRow(platform::db::Connection &connection, qint64 id)
+{
+    // The mark first, so that the row's number is never handed out again.
+    EnsureRowMark(connection);
+    Statement remove(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = ?"));
+    remove.Bind(1, id);
+    remove.Run();
 }
 
 } // namespace
@@ -40,17 +59,50 @@ void UpdateQuestion(platform::db::Connection &connection, qint64 id, const Quest
 StoredQuestion DeleteQuestion(platform::db::Connection &connection, qint64 id)
 {
     StoredQuestion deleted{id, {}};
-    {
-        Statement select(connection, QStringLiteral("SELECT question, answer FROM t_faq WHERE rowid = ?"));
-        select.Bind(1, id);
-        if (!select.Step())
-            RaiseRowGone();
-        deleted.row = {select.ColumnText(0), select.ColumnText(1)};
-    }
-    Statement remove(connection, QStringLiteral("DELETE FROM t_faq WHERE rowid = ?"));
-    remove.Bind(1, id);
-    remove.Run();
+    platform::db::AllOrNothing(connection, "row_delete", [&] {
+        {
+            Statement select(connection, QStringLiteral("SELECT question, answer FROM t_faq WHERE rowid = ?"));
+            select.Bind(1, id);
+            if (!select.Step())
+                RaiseRowGone();
+            deleted.row = {select.ColumnText(0), select.ColumnText(1)};
+        }
+        RemoveRow(connection, id);
+    });
     return deleted;
+}
+
+QString ShownRowChangedMessage()
+{
+    return QStringLiteral("这道题已在别处修改或删除，这一步没有改动题库；列表已经按题库现在的内容刷新。");
+}
+
+bool UpdateShownQuestion(platform::db::Connection &connection, const StoredQuestion &shown, const QuestionRow &row)
+{
+    bool held = false;
+    platform::db::AllOrNothing(connection, "row_edit", [&] {
+        held = HoldsShownTexts(connection, shown);
+        if (!held)
+            return;
+        Statement update(connection, QStringLiteral("UPDATE t_faq SET question = ?, answer = ? WHERE rowid = ?"));
+        update.BindText(1, row.question);
+        update.BindText(2, row.answer);
+        update.Bind(3, shown.id);
+        update.Run();
+        CatchUpKeyIndex(connection);
+    });
+    return held;
+}
+
+bool DeleteShownQuestion(platform::db::Connection &connection, const StoredQuestion &shown)
+{
+    bool held = false;
+    platform::db::AllOrNothing(connection, "row_delete", [&] {
+        held = HoldsShownTexts(connection, shown);
+        if (held)
+            RemoveRow(connection, shown.id);
+    });
+    return held;
 }
 
 qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestion &question)
@@ -77,9 +129,12 @@ qint64 RestoreQuestion(platform::db::Connection &connection, const StoredQuestio
     });
     return restored;
 }
-void DeletionUndo::Delete(qint64 id)
+bool DeletionUndo::Delete(const StoredQuestion &shown)
 {
-    deleted_.append(DeleteQuestion(connection_, id));
+    if (!DeleteShownQuestion(connection_, shown))
+        return false;
+    deleted_.append(shown);
+    return true;
 }
 
 bool DeletionUndo::Undo()

@@ -11,6 +11,7 @@
 #include "questionbank/store/header_writer.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/row_numbering.h"
 #include "questionbank/store/search_index.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ void CreateBank(const QString &path, const QList<QuestionRow> &rows, const QStri
                 CreateSearchIndex(connection); // without it, searches scan the table
                 CreateLookupIndex(connection); // without it, lookups compare every row
                 CreateKeyIndex(connection);    // without it, duplicate checks compare every row
+                EnsureRowMark(connection);     // a deleted row's number is never handed out again
             });
         }
         DisguiseDbHeader(path);

@@ -96,10 +96,22 @@ QList<SchemaObject> KeyIndexObjects()
     };
 }
 
+QList<SchemaObject> RowMarkObjects()
+{
+    return {
+        {QStringLiteral("table"), QStringLiteral("orvalin_rowid_mark"),
+         Table("CREATE TABLE orvalin_rowid_mark(n INTEGER NOT NULL)")},
+        // Plain SQL, so that rows deleted by any program are followed too.
+        {QStringLiteral("trigger"), QStringLiteral("t_faq_rowid_mark"),
+         Table("CREATE TRIGGER t_faq_rowid_mark AFTER DELETE ON t_faq BEGIN "
+               "UPDATE orvalin_rowid_mark SET n = old.rowid WHERE n < old.rowid; END")},
+    };
+}
+
 void VerifyBankSchema(platform::db::Connection &connection)
 {
     const QString &path = connection.Path();
-    const QList<SchemaObject> known = BankTables() + SearchIndexObjects() + KeyIndexObjects();
+    const QList<SchemaObject> known = BankTables() + SearchIndexObjects() + KeyIndexObjects() + RowMarkObjects();
     const QStringList lookup = LookupSchemaStatements(); // the lookup index's objects, by their text
     platform::db::Statement schema(connection, QStringLiteral("SELECT type, name, sql FROM sqlite_schema"));
     while (schema.Step()) {

@@ -35,6 +35,10 @@ QList<SchemaObject> SearchIndexObjects();
 // and the triggers that keep them.
 QList<SchemaObject> KeyIndexObjects();
 
+// The row mark (row_numbering.h): the largest rowid of t_faq deleted so far
+// and the trigger that keeps it.
+QList<SchemaObject> RowMarkObjects();
+
 // Raises platform::Error naming the bank when the bank `connection` has open
 // holds an object of the lists above with another type or text, or any
 // trigger, view or virtual table the program does not create. Objects of the lists that are missing are left to

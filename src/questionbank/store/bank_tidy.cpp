@@ -9,6 +9,7 @@
 #include "questionbank/store/batch_insert.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/row_key.h"
+#include "questionbank/store/row_numbering.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,7 @@ void RemoveRows(platform::db::Connection &connection, const QList<qint64> &ids)
     for (qint64 id : ids)
         list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
     platform::db::AllOrNothing(connection, "tidy", [&] {
+        EnsureRowMark(connection); // the removed rows' numbers are not handed out again
         platform::db::Statement remove(
             connection, QStringLiteral("DELETE FROM t_faq WHERE rowid IN (SELECT value FROM json_each(?))"));
         remove.BindText(1, QLatin1Char('[') + list + QLatin1Char(']'));

@@ -6,6 +6,7 @@
 #include "platform/db/statement.h"
 #include "questionbank/store/key_index.h"
 #include "questionbank/store/lookup_index.h"
+#include "questionbank/store/row_numbering.h"
 #include "questionbank/store/search_index.h"
 
 #include <future>
@@ -34,15 +35,28 @@ private:
 // rather than one per row because the search index's full-text table writes
 // its pending terms out at every statement of a transaction: row by row,
 // 100 000 rows take several times longer. Every character, NUL included, is
-// stored as typed. Returns the largest rowid before the insert (0 for an
-// empty table).
-qint64 InsertInOneStatement(sqlite3 *db, const QList<QuestionRow> &rows)
+// stored as typed. The rows are numbered on past every rowid the table holds
+// or held (row_numbering.h). Returns the rowid before the first new one:
+// the new rows follow it in their order, unless the numbers ran out and the
+// engine chose them.
+qint64 InsertInOneStatement(platform::db::Connection &connection, const QList<QuestionRow> &rows)
 {
+    sqlite3 *db = connection.Handle();
+    const std::optional<qint64> before = RowidBeforeNewRows(connection, rows.size());
+    platform::db::EnableMemoryRows(db);
+    const RowTexts texts(rows);
+    if (before) {
+        // memory_rows numbers its rows from 1.
+        platform::db::Statement insert(db, "INSERT INTO t_faq(rowid, question, answer) "
+                                           "SELECT ? + rowid, c0, c1 FROM memory_rows(?) ORDER BY rowid");
+        insert.Bind(1, *before);
+        insert.BindRows(2, texts);
+        insert.Run();
+        return *before;
+    }
     platform::db::Statement largest(db, "SELECT max(rowid) FROM t_faq");
     largest.Step();
     const qint64 largestBefore = largest.ColumnInt(0);
-    platform::db::EnableMemoryRows(db);
-    const RowTexts texts(rows);
     platform::db::Statement insert(db, "INSERT INTO t_faq(question, answer) "
                                        "SELECT c0, c1 FROM memory_rows(?) ORDER BY rowid");
     insert.BindRows(1, texts);
@@ -80,7 +94,7 @@ void AppendQuestionRows(platform::db::Connection &connection, const QList<Questi
                 computed.keys = RowKeys(rows);
             return computed;
         });
-    const qint64 largestBefore = InsertInOneStatement(db, rows);
+    const qint64 largestBefore = InsertInOneStatement(connection, rows);
     const qint64 lastInserted = sqlite3_last_insert_rowid(db);
     const AppendedForms computed = forms.get();
     if (lookup)
@@ -104,9 +118,14 @@ qint64 RunAppendSequence(platform::db::Connection &connection, const QString &qu
     RepairingSearchIndex(connection, [&] {
         // The row and its key in one transaction.
         platform::db::AllOrNothing(connection, "row_append", [&] {
-            platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(question,answer) VALUES(?,?)"));
-            insert.BindText(1, question);
-            insert.BindText(2, answer);
+            // Numbered past every rowid the table holds or held, unless the
+            // numbers ran out (the engine then picks an unused one).
+            const std::optional<qint64> before = RowidBeforeNewRows(connection, 1);
+            platform::db::Statement insert(connection, QStringLiteral("INSERT INTO t_faq(rowid,question,answer) VALUES(?,?,?)"));
+            if (before)
+                insert.Bind(1, *before + 1);
+            insert.BindText(2, question);
+            insert.BindText(3, answer);
             insert.Run();
             id = sqlite3_last_insert_rowid(connection.Handle());
             CatchUpKeyIndex(connection);

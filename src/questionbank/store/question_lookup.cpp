@@ -194,7 +194,8 @@ void AddInitialsMatches(sqlite3 *db, const QString &query, QHash<qint64, double>
 
 // Approximate matches: the rows sharing the most looked-up pairs with the
 // query, scored by aligning their folded text with it.
-void AddCloseMatches(sqlite3 *db, const QString &query, const PairRows &pairRows, QHash<qint64, double> &found)
+void AddCloseMatches(sqlite3 *db, const QString &query, const PairRows &pairRows, TextOrigin origin,
+                     QHash<qint64, double> &found)
 {
     QHash<qint64, int> shared;
     for (const QList<qint64> &ids : pairRows.rare)
@@ -222,19 +223,19 @@ void AddCloseMatches(sqlite3 *db, const QString &query, const PairRows &pairRows
         const qint64 id = ranked[i].second;
         if (!rows.Read(id, folded, initials))
             continue;
-        if (const std::optional<double> score = ScoreQuestion(query, folded))
+        if (const std::optional<double> score = ScoreQuestion(query, folded, origin))
             found.insert(id, *score);
     }
 }
 
 // Without an index (a bank that could not be given one), every question is
 // folded and scored.
-void ScoreEveryRow(sqlite3 *db, const QString &query, QHash<qint64, double> &found)
+void ScoreEveryRow(sqlite3 *db, const QString &query, TextOrigin origin, QHash<qint64, double> &found)
 {
     Statement select(db, "SELECT rowid, question FROM t_faq");
     while (select.Step()) {
         const QString folded = FoldText(select.ColumnText(1));
-        std::optional<double> score = ScoreQuestion(query, folded);
+        std::optional<double> score = ScoreQuestion(query, folded, origin);
         if (!score && IsInitialsRun(query) && query.size() >= kShortestInitialsRun
             && PinyinInitials(folded).contains(query))
             score = InitialsScore(query.size(), folded.size());
@@ -267,7 +268,8 @@ QList<LookupHit> BestHits(sqlite3 *db, const QHash<qint64, double> &found, int l
 
 } // namespace
 
-QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QString &text, int limit)
+QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QString &text, int limit,
+                                 TextOrigin origin)
 {
     const QString query = FoldText(text).left(kLongestQuery);
     if (query.isEmpty() || limit <= 0)
@@ -282,7 +284,7 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     // the table, every row is compared.
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!HasLookupIndex(connection) || (!CatchUpLookupIndex(connection) && readOnly)) {
-        ScoreEveryRow(db, query, found);
+        ScoreEveryRow(db, query, origin, found);
         return BestHits(db, found, limit);
     }
     // Every statement of the lookup reads one snapshot of the bank.
@@ -292,7 +294,7 @@ QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QSt
     if (found.size() < limit)
         AddInitialsMatches(db, query, found);
     if (found.size() < limit)
-        AddCloseMatches(db, query, pairRows, found);
+        AddCloseMatches(db, query, pairRows, origin, found);
     return BestHits(db, found, limit);
 }
 

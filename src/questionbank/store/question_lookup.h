@@ -11,6 +11,8 @@
 // (lookup_index.h), bringing it up to date first, so its cost does not grow
 // with the bank.
 
+#include "questionbank/text_folding/ranking.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,8 +33,10 @@ struct LookupHit {
 inline constexpr int kLookupWindowLimit = 20;
 
 // Up to `limit` questions for `text`, best first; none when nothing matches
-// or the text holds no letter, number or symbol. A bank that cannot be read
-// raises platform::Error.
-QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QString &text, int limit);
+// or the text holds no letter, number or symbol. Text read off the screen
+// (`origin` Read) is ranked with the characters the recognizer confuses as
+// near-equal. A bank that cannot be read raises platform::Error.
+QList<LookupHit> LookUpQuestions(platform::db::Connection &connection, const QString &text, int limit,
+                                 TextOrigin origin = TextOrigin::Typed);
 
 } // namespace questionbank

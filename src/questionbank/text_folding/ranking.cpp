@@ -1,5 +1,7 @@
 #include "questionbank/text_folding/ranking.h"
 
+#include "questionbank/text_folding/confusable_characters.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,8 +21,9 @@ constexpr int kLeastScore = 2 * kMatchGain;
 
 } // namespace
 
-LocalAlignment AlignLocally(QStringView query, QStringView text)
+LocalAlignment AlignLocally(QStringView query, QStringView text, TextOrigin origin)
 {
+    const bool read = origin == TextOrigin::Read;
     const qsizetype n = text.size();
     // One row of the score matrix, and for each cell where in the text the
     // alignment ending there began.
@@ -32,8 +35,9 @@ LocalAlignment AlignLocally(QStringView query, QStringView text)
         current[0] = 0;
         currentStart[0] = 0;
         for (qsizetype j = 1; j <= n; ++j) {
-            const int diagonal = previous[size_t(j - 1)]
-                                 + (text.at(j - 1) == q ? kMatchGain : -kChangeCost);
+            const QChar t = text.at(j - 1);
+            const int gain = t == q ? kMatchGain : read && AreConfusable(t, q) ? kConfusableGain : -kChangeCost;
+            const int diagonal = previous[size_t(j - 1)] + gain;
             const int up = previous[size_t(j)] - kChangeCost;
             const int left = current[size_t(j - 1)] - kChangeCost;
             int score = 0;
@@ -74,13 +78,13 @@ double InitialsScore(qsizetype queryLength, qsizetype questionLength)
     return 1.0 + double(queryLength) / double(std::max(questionLength, qsizetype(1)));
 }
 
-std::optional<double> ScoreQuestion(QStringView query, QStringView question)
+std::optional<double> ScoreQuestion(QStringView query, QStringView question, TextOrigin origin)
 {
     if (query.isEmpty() || question.isEmpty())
         return std::nullopt;
     if (question.contains(query))
         return ExactScore(query.size(), question.size());
-    const LocalAlignment alignment = AlignLocally(query, question);
+    const LocalAlignment alignment = AlignLocally(query, question, origin);
     const qsizetype shorter = std::min(query.size(), question.size());
     if (alignment.score < kLeastScore || alignment.score < kLeastShare * kMatchGain * double(shorter))
         return std::nullopt;

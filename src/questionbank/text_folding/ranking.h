@@ -15,6 +15,14 @@ namespace questionbank {
 // gains, a changed, missing or extra character costs.
 inline constexpr int kMatchGain = 2;
 inline constexpr int kChangeCost = 1;
+// Text read off the screen: a character aligned with one the recognizer
+// takes it for (confusable_characters.h) gains this much.
+inline constexpr int kConfusableGain = 1;
+
+// Where the text looked up comes from: typed (or pasted), every character
+// is what it is; read off the screen, characters of similar shape are
+// near-equal.
+enum class TextOrigin { Typed, Read };
 
 struct LocalAlignment {
     int score = 0;        // best local alignment score, 0 when nothing matches
@@ -24,7 +32,7 @@ struct LocalAlignment {
 
 // The best local alignment of any part of `query` with any part of `text`
 // (Smith-Waterman, linear costs).
-LocalAlignment AlignLocally(QStringView query, QStringView text);
+LocalAlignment AlignLocally(QStringView query, QStringView text, TextOrigin origin = TextOrigin::Typed);
 
 // The score of a question whose folded text contains the folded query.
 double ExactScore(qsizetype queryLength, qsizetype questionLength);
@@ -35,6 +43,7 @@ double InitialsScore(qsizetype queryLength, qsizetype questionLength);
 // question contains the query, otherwise an approximate score in [0, 1), or
 // nothing when too little of the shorter text is matched to be a likely
 // answer.
-std::optional<double> ScoreQuestion(QStringView query, QStringView question);
+std::optional<double> ScoreQuestion(QStringView query, QStringView question,
+                                    TextOrigin origin = TextOrigin::Typed);
 
 } // namespace questionbank
