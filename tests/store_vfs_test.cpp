@@ -15,6 +15,7 @@
 #include "support/read_file.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -118,8 +119,12 @@ private slots:
         // works even for a privileged user).
         QDir(dir_->path()).mkdir(QStringLiteral("faq.db"));
         const QString path = Path("faq.db");
-        for (const QString &error : {ErrorText([&] { RestoreDbHeader(path); }), ErrorText([&] { DisguiseDbHeader(path); })})
+        for (const QString &error : {ErrorText([&] { RestoreDbHeader(path); }), ErrorText([&] { DisguiseDbHeader(path); })}) {
             QVERIFY2(error.startsWith(QStringLiteral("无法打开文件 ") + QDir::toNativeSeparators(path)), qPrintable(error));
+            // The reason in Chinese, not the engine's English.
+            const QString reason = error.mid(error.indexOf(u'（'));
+            QVERIFY2(!reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(error));
+        }
     }
 
     void shimOpensOnlyTheJetSignature_data()

@@ -68,10 +68,26 @@ void VfsFile::Release()
     name_ = nullptr;
 }
 
+// What went wrong, in the player's words: the engine's own text is English.
+QString VfsFile::Reason(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN: return QStringLiteral("打不开");
+    case SQLITE_READONLY: return QStringLiteral("只能读取");
+    case SQLITE_PERM: return QStringLiteral("没有权限");
+    case SQLITE_NOMEM: return QStringLiteral("内存不足");
+    case SQLITE_FULL: return QStringLiteral("磁盘已满");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("正被别的程序使用");
+    case SQLITE_IOERR: return QStringLiteral("读写出错");
+    default: return QStringLiteral("错误代码 %1").arg(rc);
+    }
+}
+
 void VfsFile::Fail(const QString &what, int rc) const
 {
     RaiseError(QStringLiteral("无法%1文件 %2（%3）：请确认文件存在、没有被别的程序占用、磁盘有空间并且可以写入，然后再试一次。")
-                   .arg(what, QDir::toNativeSeparators(path_), QString::fromUtf8(sqlite3_errstr(rc))));
+                   .arg(what, QDir::toNativeSeparators(path_), Reason(rc)));
 }
 
 qint64 VfsFile::Size()

@@ -35,6 +35,7 @@ public:
 private:
     void Open(Mode mode);
     void Release();
+    static QString Reason(int rc);
     [[noreturn]] void Fail(const QString &what, int rc) const;
 
     QString path_;
