@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#ifdef ORVALIN_TEST_HAS_ICU
 #include <unicode/translit.h>
+#endif
 #include <vector>
 
 namespace readingtest {
@@ -119,6 +121,9 @@ QString FaceName(Face face)
 
 QString Traditional(const QString &text)
 {
+#ifndef ORVALIN_TEST_HAS_ICU
+    return text; // no transforms without ICU: the panel stays simplified
+#else
     UErrorCode status = U_ZERO_ERROR;
     static const std::unique_ptr<icu::Transliterator> transform(
         icu::Transliterator::createInstance("Hans-Hant", UTRANS_FORWARD, status));
@@ -127,6 +132,7 @@ QString Traditional(const QString &text)
     icu::UnicodeString s(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
     transform->transliterate(s);
     return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
+#endif
 }
 
 QImage DrawGamePanel(const QString &question, const QStringList &options, const PanelStyle &style)
