@@ -18,12 +18,11 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-
-using questionbank::TFormBoli;
-using questionbank::TFormDao;
 #endif
 
 using questionbank::QuestionRow;
+using questionbank::TFormBoli;
+using questionbank::TFormDao;
 using Rows = QList<QuestionRow>;
 
 namespace {
