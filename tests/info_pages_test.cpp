@@ -21,9 +21,9 @@
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 using app::TFormBaby;
-#endif
 
 using platform::SkinMemo;
 using platform::UrlLabel;
